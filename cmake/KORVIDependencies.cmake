@@ -1,0 +1,38 @@
+# Locates LLVM and MLIR 22 and checks that LLVM carries its Z3 backend.
+
+# MLIR's package version file accepts only requests that name its minor version
+# too, so the major version is checked below instead of being requested here.
+find_package(MLIR CONFIG
+  HINTS /usr/lib/llvm-22/lib/cmake/mlir)
+if(NOT MLIR_FOUND)
+  message(FATAL_ERROR
+    "MLIR 22 was not found. Install the Debian packages llvm-22-dev, "
+    "libmlir-22-dev, mlir-22-tools and llvm-22-tools (utils/setup.sh does), "
+    "or point MLIR_DIR at <prefix>/lib/cmake/mlir.")
+endif()
+if(NOT LLVM_VERSION_MAJOR EQUAL 22)
+  message(FATAL_ERROR
+    "LLVM ${LLVM_PACKAGE_VERSION} was found next to MLIR; LLVM 22 is required.")
+endif()
+if(NOT LLVM_WITH_Z3)
+  message(FATAL_ERROR
+    "LLVM at ${LLVM_DIR} was built without its Z3 backend (LLVM_WITH_Z3 is "
+    "off); the SAT solver needs llvm::CreateZ3Solver().")
+endif()
+if(NOT TARGET MLIR OR NOT TARGET LLVM)
+  message(FATAL_ERROR
+    "The shared libraries libMLIR.so and libLLVM.so were not found in the "
+    "MLIR/LLVM CMake packages.")
+endif()
+message(STATUS "Using MLIR in ${MLIR_DIR}")
+message(STATUS "Using LLVM ${LLVM_PACKAGE_VERSION} in ${LLVM_DIR} (with Z3)")
+
+list(APPEND CMAKE_MODULE_PATH "${MLIR_CMAKE_DIR}" "${LLVM_CMAKE_DIR}")
+include(TableGen)
+include(AddLLVM)
+include(AddMLIR)
+
+# Tools from the LLVM installation that the lit suite runs.
+set(KORVI_LLVM_TOOLS_DIR "${LLVM_TOOLS_BINARY_DIR}")
+find_program(KORVI_LIT NAMES lit lit.py llvm-lit
+  HINTS "${LLVM_TOOLS_BINARY_DIR}" "${LLVM_BINARY_DIR}/bin")

@@ -1,0 +1,33 @@
+# Installs the headers, the library and the KORVI CMake package.
+
+include(CMakePackageConfigHelpers)
+include(GNUInstallDirs)
+
+set(KORVI_INSTALL_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/korvi")
+
+install(DIRECTORY include/korvi
+  DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}"
+  FILES_MATCHING PATTERN "*.h" PATTERN "*.td")
+install(DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/include/korvi"
+  DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}"
+  FILES_MATCHING PATTERN "*.inc")
+
+install(TARGETS KORVISupport
+  EXPORT KORVITargets
+  LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}"
+  ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}"
+  INCLUDES DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}")
+install(EXPORT KORVITargets
+  NAMESPACE KORVI::
+  DESTINATION "${KORVI_INSTALL_CMAKE_DIR}")
+
+configure_package_config_file(cmake/KORVIConfig.cmake.in
+  "${CMAKE_CURRENT_BINARY_DIR}/KORVIConfig.cmake"
+  INSTALL_DESTINATION "${KORVI_INSTALL_CMAKE_DIR}")
+write_basic_package_version_file(
+  "${CMAKE_CURRENT_BINARY_DIR}/KORVIConfigVersion.cmake"
+  COMPATIBILITY SameMinorVersion)
+install(FILES
+  "${CMAKE_CURRENT_BINARY_DIR}/KORVIConfig.cmake"
+  "${CMAKE_CURRENT_BINARY_DIR}/KORVIConfigVersion.cmake"
+  DESTINATION "${KORVI_INSTALL_CMAKE_DIR}")

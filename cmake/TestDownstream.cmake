@@ -1,0 +1,24 @@
+# Installs the build tree into a temporary prefix, then configures, builds and
+# runs examples/downstream against that installation.
+#
+# Expects KORVI_BINARY_DIR, KORVI_SOURCE_DIR, CMAKE_GENERATOR and
+# CMAKE_CXX_COMPILER to be set.
+
+set(work "${KORVI_BINARY_DIR}/downstream-test")
+file(REMOVE_RECURSE "${work}")
+set(prefix "${work}/prefix")
+
+function(run_step)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "Failed (${result}): ${ARGN}")
+  endif()
+endfunction()
+
+run_step("${CMAKE_COMMAND}" --install "${KORVI_BINARY_DIR}" --prefix "${prefix}")
+run_step("${CMAKE_COMMAND}" -S "${KORVI_SOURCE_DIR}/examples/downstream"
+  -B "${work}/build" -G "${CMAKE_GENERATOR}"
+  -DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}
+  -DCMAKE_PREFIX_PATH=${prefix})
+run_step("${CMAKE_COMMAND}" --build "${work}/build")
+run_step("${work}/build/korvi-downstream")

@@ -1,0 +1,20 @@
+//===- Passes.h - Passes of the KORVI support library -----------*- C++ -*-===//
+
+#ifndef KORVI_SUPPORT_PASSES_H
+#define KORVI_SUPPORT_PASSES_H
+
+#include <memory>
+
+namespace mlir {
+class Pass;
+} // namespace mlir
+
+namespace korvi {
+
+/// Creates MLIR's canonicalizer configured to traverse top-down and never
+/// simplify regions; every other setting keeps its default.
+std::unique_ptr<mlir::Pass> createSimpleCanonicalizerPass();
+
+} // namespace korvi
+
+#endif // KORVI_SUPPORT_PASSES_H

@@ -1,0 +1,3 @@
+//===- BackedgeBuilder.cpp - Backedges and the value mapper ---===//
+
+#include "korvi/support/BackedgeBuilder.h"

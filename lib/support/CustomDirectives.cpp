@@ -1,0 +1,3 @@
+//===- CustomDirectives.cpp - Custom assembly directives ---===//
+
+#include "korvi/support/CustomDirectives.h"

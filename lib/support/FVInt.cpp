@@ -1,0 +1,3 @@
+//===- FVInt.cpp - Four-valued integers ---===//
+
+#include "korvi/support/FVInt.h"

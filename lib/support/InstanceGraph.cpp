@@ -1,0 +1,3 @@
+//===- InstanceGraph.cpp - Instance hierarchy ---===//
+
+#include "korvi/support/InstanceGraph.h"

@@ -1,0 +1,3 @@
+//===- JSON.cpp - JSON and attribute conversion ---===//
+
+#include "korvi/support/JSON.h"

@@ -1,0 +1,3 @@
+//===- LoweringOptions.cpp - SystemVerilog lowering options ---===//
+
+#include "korvi/support/LoweringOptions.h"

@@ -1,0 +1,3 @@
+//===- Naming.cpp - Name choice and name hints ---===//
+
+#include "korvi/support/Naming.h"

@@ -1,0 +1,3 @@
+//===- PrettyPrinter.cpp - Oppen-style pretty printer ---===//
+
+#include "korvi/support/PrettyPrinter.h"

@@ -1,0 +1,3 @@
+//===- SATSolver.cpp - CNF encodings and the SAT solver ---===//
+
+#include "korvi/support/SATSolver.h"

@@ -1,0 +1,19 @@
+//===- TestDialect.cpp - The test dialect ---------------------------------===//
+
+#include "TestDialect.h"
+
+using namespace mlir;
+using namespace korvi;
+using namespace korvi::test;
+
+#include "TestDialect.cpp.inc"
+
+void TestDialect::initialize() {
+  addOperations<
+#define GET_OP_LIST
+#include "TestOps.cpp.inc"
+      >();
+}
+
+#define GET_OP_CLASSES
+#include "TestOps.cpp.inc"

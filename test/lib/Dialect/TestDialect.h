@@ -1,0 +1,23 @@
+//===- TestDialect.h - The test dialect -------------------------*- C++ -*-===//
+
+#ifndef KORVI_TEST_DIALECT_H
+#define KORVI_TEST_DIALECT_H
+
+#include "korvi/support/ProceduralRegion.h"
+
+#include "mlir/Bytecode/BytecodeOpInterface.h"
+#include "mlir/IR/Builders.h"
+#include "mlir/IR/BuiltinTypes.h"
+#include "mlir/IR/Dialect.h"
+#include "mlir/IR/ImplicitLocOpBuilder.h"
+#include "mlir/IR/OpDefinition.h"
+#include "mlir/IR/OpImplementation.h"
+#include "mlir/IR/SymbolTable.h"
+#include "mlir/Interfaces/SideEffectInterfaces.h"
+
+#include "TestDialect.h.inc"
+
+#define GET_OP_CLASSES
+#include "TestOps.h.inc"
+
+#endif // KORVI_TEST_DIALECT_H

@@ -1,0 +1,5 @@
+//===- TestPasses.cpp - Registration of the test passes -------------------===//
+
+#include "TestPasses.h"
+
+void korvi::test::registerTestPasses() { registerTestMiscPasses(); }

@@ -1,0 +1,16 @@
+//===- TestPasses.h - Registration of the test passes -----------*- C++ -*-===//
+
+#ifndef KORVI_TEST_PASSES_H
+#define KORVI_TEST_PASSES_H
+
+namespace korvi::test {
+
+/// Registers every test pass with MLIR's pass registry.
+void registerTestPasses();
+
+/// Registers the passes exercising the symbol cache and procedural regions.
+void registerTestMiscPasses();
+
+} // namespace korvi::test
+
+#endif // KORVI_TEST_PASSES_H

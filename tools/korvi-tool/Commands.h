@@ -1,0 +1,29 @@
+//===- Commands.h - Subcommands of korvi-tool -------------------*- C++ -*-===//
+//
+// Each subcommand takes the arguments that follow its name and returns the
+// process exit code. Usage errors are reported with `reportUsageError`.
+//
+//===----------------------------------------------------------------------===//
+
+#ifndef KORVI_TOOL_COMMANDS_H
+#define KORVI_TOOL_COMMANDS_H
+
+#include "llvm/ADT/ArrayRef.h"
+#include "llvm/ADT/StringRef.h"
+#include "llvm/ADT/Twine.h"
+
+namespace korvi::tool {
+
+/// The exit code of a usage error.
+constexpr int kUsageErrorExitCode = 2;
+
+/// Prints "korvi-tool: <message>" and a hint to run `--help` on stderr, and
+/// returns `kUsageErrorExitCode`.
+int reportUsageError(const llvm::Twine &message);
+
+/// Prints "korvi-tool: error: <message>" on stderr.
+void reportError(const llvm::Twine &message);
+
+} // namespace korvi::tool
+
+#endif // KORVI_TOOL_COMMANDS_H

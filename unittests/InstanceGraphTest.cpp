@@ -1,0 +1,5 @@
+//===- InstanceGraphTest.cpp - Instance hierarchy tests ---===//
+
+#include "korvi/support/InstanceGraph.h"
+
+#include "gtest/gtest.h"

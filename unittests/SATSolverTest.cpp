@@ -1,0 +1,5 @@
+//===- SATSolverTest.cpp - CNF encodings and the SAT solver tests ---===//
+
+#include "korvi/support/SATSolver.h"
+
+#include "gtest/gtest.h"
