@@ -15,5 +15,6 @@ void TestDialect::initialize() {
       >();
 }
 
+// The assembly formats call the library's custom directives unqualified.
 #define GET_OP_CLASSES
 #include "TestOps.cpp.inc"

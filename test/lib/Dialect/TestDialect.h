@@ -3,6 +3,7 @@
 #ifndef KORVI_TEST_DIALECT_H
 #define KORVI_TEST_DIALECT_H
 
+#include "korvi/support/CustomDirectives.h"
 #include "korvi/support/ProceduralRegion.h"
 
 #include "mlir/Bytecode/BytecodeOpInterface.h"
@@ -13,6 +14,7 @@
 #include "mlir/IR/OpDefinition.h"
 #include "mlir/IR/OpImplementation.h"
 #include "mlir/IR/SymbolTable.h"
+#include "mlir/Interfaces/InferTypeOpInterface.h"
 #include "mlir/Interfaces/SideEffectInterfaces.h"
 
 #include "TestDialect.h.inc"
