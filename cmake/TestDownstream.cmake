@@ -2,7 +2,8 @@
 # runs examples/downstream against that installation.
 #
 # Expects KORVI_BINARY_DIR, KORVI_SOURCE_DIR, CMAKE_GENERATOR and
-# CMAKE_CXX_COMPILER to be set.
+# CMAKE_CXX_COMPILER to be set, and KORVI_SANITIZE to name the sanitizers the
+# installed library was built with, if any: the example is built with them too.
 
 set(work "${KORVI_BINARY_DIR}/downstream-test")
 file(REMOVE_RECURSE "${work}")
@@ -16,9 +17,15 @@ function(run_step)
 endfunction()
 
 run_step("${CMAKE_COMMAND}" --install "${KORVI_BINARY_DIR}" --prefix "${prefix}")
+set(sanitizer_flags "")
+if(KORVI_SANITIZE)
+  string(REPLACE ";" "," sanitizers "${KORVI_SANITIZE}")
+  set(sanitizer_flags "-fsanitize=${sanitizers}")
+endif()
 run_step("${CMAKE_COMMAND}" -S "${KORVI_SOURCE_DIR}/examples/downstream"
   -B "${work}/build" -G "${CMAKE_GENERATOR}"
   -DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}
+  -DCMAKE_CXX_FLAGS=${sanitizer_flags}
   -DCMAKE_PREFIX_PATH=${prefix})
 run_step("${CMAKE_COMMAND}" --build "${work}/build")
 run_step("${work}/build/korvi-downstream")
