@@ -16,3 +16,14 @@ if(KORVI_SANITIZE)
   add_link_options(-fsanitize=${_korvi_sanitizers} -fno-sanitize=vptr)
   message(STATUS "Building with sanitizers: ${_korvi_sanitizers}")
 endif()
+
+if(KORVI_BUILD_FUZZERS)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR
+      "KORVI_BUILD_FUZZERS needs clang (for example -DCMAKE_CXX_COMPILER="
+      "clang++-22 with Debian's clang-22 and libclang-rt-22-dev).")
+  endif()
+  # Coverage feedback for libFuzzer in every target; only the fuzzers link its
+  # driver.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

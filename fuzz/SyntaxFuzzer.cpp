@@ -1,0 +1,57 @@
+//===- SyntaxFuzzer.cpp - Fuzz the test dialect's custom syntax -----------===//
+//
+// Parses arbitrary text as IR of the test dialect, whose operations use the
+// library's custom directives, and prints what parses. Parsing reports errors
+// through diagnostics; it must never crash. Whatever parses and verifies must
+// print text that parses again to the same text.
+//
+//===----------------------------------------------------------------------===//
+
+#include "TestDialect.h"
+
+#include "mlir/IR/BuiltinOps.h"
+#include "mlir/IR/Diagnostics.h"
+#include "mlir/IR/MLIRContext.h"
+#include "mlir/IR/Verifier.h"
+#include "mlir/Parser/Parser.h"
+#include "llvm/Support/ErrorHandling.h"
+#include "llvm/Support/raw_ostream.h"
+
+#include <cstddef>
+#include <cstdint>
+
+using namespace mlir;
+
+namespace {
+std::string print(ModuleOp module) {
+  std::string text;
+  llvm::raw_string_ostream os(text);
+  module.print(os);
+  return text;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  static MLIRContext *context = [] {
+    auto *context = new MLIRContext(MLIRContext::Threading::DISABLED);
+    context->loadDialect<korvi::test::TestDialect>();
+    return context;
+  }();
+  ScopedDiagnosticHandler ignoreDiagnostics(
+      context, [](Diagnostic &) { return success(); });
+
+  // MLIR's lexer reads source text up to a terminating NUL, as files read
+  // through llvm::MemoryBuffer have.
+  std::string source(reinterpret_cast<const char *>(data), size);
+  OwningOpRef<ModuleOp> module = parseSourceString<ModuleOp>(source, context);
+  if (!module)
+    return 0;
+
+  std::string printed = print(*module);
+  OwningOpRef<ModuleOp> reparsed =
+      parseSourceString<ModuleOp>(printed, context);
+  if (!reparsed || print(*reparsed) != printed)
+    llvm::report_fatal_error("printed IR does not parse back to itself:\n" +
+                             llvm::Twine(printed));
+  return 0;
+}
