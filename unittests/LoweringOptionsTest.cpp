@@ -352,6 +352,43 @@ TEST(LoweringOptionsTest, PrintedFormParsesBackToEveryField) {
   }
 }
 
+TEST(LoweringOptionsTest, AnyInputGivesASetThatPrintsAndParsesBack) {
+  // Fragments of real items mixed with separators, whitespace and stray bytes,
+  // so that random strings hit names, keys and values as well as noise.
+  const std::string fragments[] = {"noAlwaysComb",
+                                   "alwaysEmitBeginEnd",
+                                   "emittedLineLength=",
+                                   "maximumNumberOfTermsPerExpression=",
+                                   "wireSpillingNamehintTermLimit=",
+                                   "locationInfoStyle=",
+                                   "none",
+                                   "wireSpillingHeuristic=",
+                                   "spillLargeTermsWithNamehints",
+                                   "4294967295",
+                                   "42949672950",
+                                   "007",
+                                   ",",
+                                   " ",
+                                   "\t",
+                                   "=",
+                                   "'",
+                                   "+",
+                                   "\xff",
+                                   std::string("\0", 1)};
+  std::mt19937 random(17);
+  for (int i = 0; i < 2000; ++i) {
+    std::string input;
+    for (int n = random() % 12; n > 0; --n)
+      input += fragments[random() % std::size(fragments)];
+    Options options;
+    size_t items = llvm::StringRef(input).count(',') + 1;
+    EXPECT_LE(parseInto(options, input).size(), items);
+    Options reparsed;
+    EXPECT_TRUE(parseInto(reparsed, options.toString()).empty());
+    EXPECT_EQ(fieldsOf(reparsed), fieldsOf(options));
+  }
+}
+
 /// Builds an empty module in a fresh context and records the diagnostics
 /// reported in it.
 class LoweringOptionsModuleTest : public ::testing::Test {
