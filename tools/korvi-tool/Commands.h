@@ -24,6 +24,8 @@ int reportUsageError(const llvm::Twine &message);
 /// Prints "korvi-tool: error: <message>" on stderr.
 void reportError(const llvm::Twine &message);
 
+int runOptionsCommand(llvm::ArrayRef<llvm::StringRef> args);
+
 } // namespace korvi::tool
 
 #endif // KORVI_TOOL_COMMANDS_H

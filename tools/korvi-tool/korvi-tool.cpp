@@ -35,6 +35,9 @@ int runVersionCommand(llvm::ArrayRef<llvm::StringRef> args) {
 constexpr Subcommand kSubcommands[] = {
     {"version", "version                 print the version text",
      runVersionCommand},
+    {"options",
+     "options 'TEXT'          print the canonical option string of TEXT",
+     runOptionsCommand},
 };
 
 void printHelp(llvm::raw_ostream &os) {

@@ -10,6 +10,7 @@ void registerTestPasses();
 
 /// Registers the passes exercising the symbol cache and procedural regions.
 void registerTestMiscPasses();
+void registerTestLoweringOptionsPasses();
 
 } // namespace korvi::test
 

@@ -1,0 +1,36 @@
+//===- OptionsCommand.cpp - The 'options' subcommand of korvi-tool --------===//
+//
+// `korvi-tool options 'TEXT'` prints the canonical form of the lowering option
+// string TEXT. Each faulty item is reported on stderr together with the item
+// it concerns, and makes the command exit with 1.
+//
+//===----------------------------------------------------------------------===//
+
+#include "Commands.h"
+
+#include "korvi/support/LoweringOptions.h"
+
+#include "llvm/ADT/SmallVector.h"
+#include "llvm/Support/raw_ostream.h"
+
+using namespace korvi::tool;
+
+int korvi::tool::runOptionsCommand(llvm::ArrayRef<llvm::StringRef> args) {
+  if (args.size() != 1)
+    return reportUsageError("'options' takes one option string");
+
+  // Items are applied one at a time so that each message can name its item;
+  // applying them in order gives the same options as parsing the whole text.
+  llvm::SmallVector<llvm::StringRef> items;
+  args.front().split(items, ',');
+  korvi::LoweringOptions options;
+  bool failed = false;
+  for (llvm::StringRef item : items) {
+    options.parse(item, [&](llvm::Twine message) {
+      reportError("option '" + item.trim() + "': " + message);
+      failed = true;
+    });
+  }
+  llvm::outs() << options.toString() << "\n";
+  return failed ? 1 : 0;
+}
