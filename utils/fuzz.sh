@@ -16,13 +16,19 @@ build_dir=${2:-"$source_dir/build-fuzz"}
 
 status=0
 for fuzzer in "$build_dir"/fuzz/*Fuzzer; do
-  name=$(basename "$fuzzer" Fuzzer | tr '[:upper:]' '[:lower:]')
+  name=$(basename "$fuzzer" Fuzzer)
+  seeds="$source_dir/fuzz/corpus/$name"
+  if [ ! -d "$seeds" ]; then
+    echo "FAILED: $(basename "$fuzzer") has no seed corpus $seeds"
+    status=1
+    continue
+  fi
   corpus="$build_dir/fuzz/corpus-$name"
   artifacts="$build_dir/fuzz/artifacts-$name/"
   mkdir -p "$corpus" "$artifacts"
   echo "--- $(basename "$fuzzer") for ${seconds}s"
   if ! "$fuzzer" -seed=1 -max_total_time="$seconds" -print_final_stats=1 \
-      -artifact_prefix="$artifacts" "$corpus" "$source_dir/fuzz/corpus/$name" \
+      -artifact_prefix="$artifacts" "$corpus" "$seeds" \
       >"$build_dir/fuzz/$name.log" 2>&1; then
     echo "FAILED: see $build_dir/fuzz/$name.log and $artifacts"
     tail -40 "$build_dir/fuzz/$name.log"
