@@ -24,6 +24,11 @@ int reportUsageError(const llvm::Twine &message);
 /// Prints "korvi-tool: error: <message>" on stderr.
 void reportError(const llvm::Twine &message);
 
+/// `json-to-attr FILE`: prints the attribute a JSON document converts to.
+int runJSONToAttrCommand(llvm::ArrayRef<llvm::StringRef> args);
+/// `attr-to-json ATTRIBUTE|--file FILE`: prints an attribute's JSON form.
+int runAttrToJSONCommand(llvm::ArrayRef<llvm::StringRef> args);
+
 } // namespace korvi::tool
 
 #endif // KORVI_TOOL_COMMANDS_H

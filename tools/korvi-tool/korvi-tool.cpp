@@ -35,6 +35,12 @@ int runVersionCommand(llvm::ArrayRef<llvm::StringRef> args) {
 constexpr Subcommand kSubcommands[] = {
     {"version", "version                 print the version text",
      runVersionCommand},
+    {"json-to-attr",
+     "json-to-attr FILE       print the attribute of a JSON document",
+     runJSONToAttrCommand},
+    {"attr-to-json",
+     "attr-to-json ATTRIBUTE|--file FILE  print the JSON form of an attribute",
+     runAttrToJSONCommand},
 };
 
 void printHelp(llvm::raw_ostream &os) {
