@@ -228,10 +228,11 @@ mlir::Attribute parseAttributeText(mlir::MLIRContext &context,
 int korvi::tool::runJSONToAttrCommand(llvm::ArrayRef<llvm::StringRef> args) {
   if (args.size() != 1)
     return reportUsageError("'json-to-attr' takes one input file");
-  llvm::StringRef fileName = args.front();
-  std::unique_ptr<llvm::MemoryBuffer> input = readInput(fileName);
+  std::unique_ptr<llvm::MemoryBuffer> input = readInput(args.front());
   if (!input)
     return kDataErrorExitCode;
+  // The file's name, or "<stdin>".
+  llvm::StringRef fileName = input->getBufferIdentifier();
 
   llvm::Expected<json::Value> document =
       parseJSONWithNestingLimit(input->getBuffer());
@@ -261,10 +262,10 @@ int korvi::tool::runAttrToJSONCommand(llvm::ArrayRef<llvm::StringRef> args) {
   if (args.size() == 1 && args.front() != "--file") {
     text = args.front();
   } else if (args.size() == 2 && args.front() == "--file") {
-    inputName = args[1];
-    input = readInput(inputName);
+    input = readInput(args[1]);
     if (!input)
       return kDataErrorExitCode;
+    inputName = input->getBufferIdentifier();
     text = input->getBuffer();
   } else {
     return reportUsageError(
