@@ -346,6 +346,9 @@ TEST_F(JSONTest, ParseWithNestingLimit) {
        "[2:1026, byte=1032]: Nesting deeper than 1024 levels"},
       {repeat("{\"k\":", kDeep), "[1:5121, byte=5121]: Nesting deeper than "
                                  "1024 levels"},
+      // An escaped backslash does not escape the closing quote.
+      {"[\"\\\\\"," + repeat("[", kDeep),
+       "[1:1030, byte=1030]: Nesting deeper than 1024 levels"},
       // Other faults are the parser's own.
       {"[1 2]", "[1:4, byte=4]: Expected , or ] after array element"},
       {"", "[1:0, byte=0]: Unexpected EOF"},
