@@ -24,7 +24,12 @@ int reportUsageError(const llvm::Twine &message);
 /// Prints "korvi-tool: error: <message>" on stderr.
 void reportError(const llvm::Twine &message);
 
+/// `options 'TEXT'`: prints the canonical option string of TEXT.
 int runOptionsCommand(llvm::ArrayRef<llvm::StringRef> args);
+/// `json-to-attr FILE`: prints the attribute a JSON document converts to.
+int runJSONToAttrCommand(llvm::ArrayRef<llvm::StringRef> args);
+/// `attr-to-json ATTRIBUTE|--file FILE`: prints an attribute's JSON form.
+int runAttrToJSONCommand(llvm::ArrayRef<llvm::StringRef> args);
 
 } // namespace korvi::tool
 

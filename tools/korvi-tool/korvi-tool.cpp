@@ -38,6 +38,12 @@ constexpr Subcommand kSubcommands[] = {
     {"options",
      "options 'TEXT'          print the canonical option string of TEXT",
      runOptionsCommand},
+    {"json-to-attr",
+     "json-to-attr FILE       print the attribute of a JSON document",
+     runJSONToAttrCommand},
+    {"attr-to-json",
+     "attr-to-json ATTRIBUTE|--file FILE  print the JSON form of an attribute",
+     runAttrToJSONCommand},
 };
 
 void printHelp(llvm::raw_ostream &os) {

@@ -1,0 +1,297 @@
+//===- JSONCommands.cpp - json-to-attr and attr-to-json subcommands -------===//
+//
+// `korvi-tool json-to-attr FILE` reads a JSON document and prints the
+// attribute it converts to; `korvi-tool attr-to-json ATTRIBUTE` (or
+// `--file FILE`) parses an attribute and prints its JSON form.
+//
+// MLIR's attribute parser and printer recurse once per level of nesting, as
+// does `llvm::json::parse`, so both subcommands refuse input nested deeper
+// than `korvi::kMaxJSONNestingDepth` levels with an error instead of running
+// out of stack.
+//
+//===----------------------------------------------------------------------===//
+
+#include "Commands.h"
+#include "korvi/support/JSON.h"
+
+#include "mlir/AsmParser/AsmParser.h"
+#include "mlir/IR/AsmState.h"
+#include "mlir/IR/BuiltinAttributes.h"
+#include "mlir/IR/Diagnostics.h"
+#include "mlir/IR/Location.h"
+#include "mlir/IR/MLIRContext.h"
+#include "mlir/IR/OperationSupport.h"
+#include "llvm/ADT/DenseMap.h"
+#include "llvm/ADT/SmallVector.h"
+#include "llvm/ADT/StringExtras.h"
+#include "llvm/Support/MemoryBuffer.h"
+#include "llvm/Support/raw_ostream.h"
+
+#include <optional>
+#include <string>
+
+using namespace korvi;
+using namespace korvi::tool;
+namespace json = llvm::json;
+
+namespace {
+/// The exit code of input that cannot be converted.
+constexpr int kDataErrorExitCode = 1;
+
+/// Reads `fileName` ("-" is standard input); reports and returns null on
+/// failure.
+std::unique_ptr<llvm::MemoryBuffer> readInput(llvm::StringRef fileName) {
+  llvm::ErrorOr<std::unique_ptr<llvm::MemoryBuffer>> buffer =
+      llvm::MemoryBuffer::getFileOrSTDIN(fileName);
+  if (!buffer) {
+    reportError("cannot read '" + fileName +
+                "': " + buffer.getError().message());
+    return nullptr;
+  }
+  return std::move(*buffer);
+}
+
+/// Returns how many arrays and dictionaries nest in `root` (0 for any other
+/// attribute), without recursion and visiting each distinct attribute once.
+unsigned getContainerNestingDepth(mlir::Attribute root) {
+  auto getElements = [](mlir::Attribute attr) {
+    llvm::SmallVector<mlir::Attribute> elements;
+    if (auto array = llvm::dyn_cast<mlir::ArrayAttr>(attr))
+      elements.append(array.begin(), array.end());
+    else if (auto dict = llvm::dyn_cast<mlir::DictionaryAttr>(attr))
+      for (mlir::NamedAttribute entry : dict)
+        elements.push_back(entry.getValue());
+    return elements;
+  };
+  auto isContainer = [](mlir::Attribute attr) {
+    return llvm::isa<mlir::ArrayAttr, mlir::DictionaryAttr>(attr);
+  };
+  if (!isContainer(root))
+    return 0;
+
+  // Each container is pushed, its unvisited containers pushed above it, and
+  // its depth fixed when it is on top again with all of them known.
+  llvm::DenseMap<mlir::Attribute, unsigned> depths;
+  llvm::SmallVector<mlir::Attribute> worklist = {root};
+  while (!worklist.empty()) {
+    mlir::Attribute attr = worklist.back();
+    if (depths.count(attr)) {
+      worklist.pop_back();
+      continue;
+    }
+    unsigned deepest = 0;
+    bool complete = true;
+    for (mlir::Attribute element : getElements(attr)) {
+      if (!isContainer(element))
+        continue;
+      auto known = depths.find(element);
+      if (known == depths.end()) {
+        worklist.push_back(element);
+        complete = false;
+      } else {
+        deepest = std::max(deepest, known->second);
+      }
+    }
+    if (complete) {
+      depths[attr] = deepest + 1;
+      worklist.pop_back();
+    }
+  }
+  return depths.lookup(root);
+}
+
+/// Returns the 1-based line and column of the offset `offset` in `text`.
+std::pair<unsigned, unsigned> getLineAndColumn(llvm::StringRef text,
+                                               size_t offset) {
+  llvm::StringRef before = text.take_front(offset);
+  size_t lineStart = before.rfind('\n') + 1;
+  return {static_cast<unsigned>(before.count('\n') + 1),
+          static_cast<unsigned>(offset - lineStart + 1)};
+}
+
+/// The most operands and operators an affine map or set may hold. MLIR's
+/// parser and simplifier recurse once per operator of an affine expression.
+constexpr unsigned kMaxAffineTerms = 4096;
+
+/// A part of an attribute text that MLIR's parser cannot take without
+/// running out of stack: where it starts and what it is.
+struct ExcessiveInput {
+  size_t offset;
+  std::string problem;
+};
+
+/// Finds the first place in the attribute text `text` that nests deeper than
+/// `kMaxJSONNestingDepth` levels, or holds an affine map or set with more
+/// than `kMaxAffineTerms` operands and operators. Counts the brackets `[{(<`
+/// outside string literals and pops each at its matching closer (the `>` of
+/// `->` and `>=` closes nothing).
+std::optional<ExcessiveInput> findExcessiveInput(llvm::StringRef text) {
+  auto isIdentifierChar = [](char c) {
+    return llvm::isAlnum(c) || c == '_' || c == '.' || c == '$';
+  };
+  llvm::SmallVector<char, 64> open;
+  // The nesting level of the `<` that opened the affine map or set being
+  // scanned (0 outside of one), where it starts, and its terms so far.
+  size_t affineLevel = 0, affineStart = 0;
+  unsigned affineTerms = 0;
+  for (size_t i = 0, e = text.size(); i < e; ++i) {
+    char c = text[i];
+    if (c == '"') {
+      for (++i; i < e && text[i] != '"'; ++i)
+        if (text[i] == '\\')
+          ++i;
+      continue;
+    }
+    if (isIdentifierChar(c)) {
+      size_t end = i;
+      while (end < e && isIdentifierChar(text[end]))
+        ++end;
+      llvm::StringRef word = text.slice(i, end);
+      if (affineLevel == 0 && (word == "affine_map" || word == "affine_set") &&
+          text.substr(end).starts_with("<")) {
+        affineLevel = open.size() + 1;
+        affineStart = i;
+        affineTerms = 0;
+      }
+      ++affineTerms;
+      i = end - 1;
+    } else if (c == '+' || c == '*' ||
+               (c == '-' && text.substr(i + 1, 1) != ">")) {
+      ++affineTerms;
+    }
+    if (affineLevel != 0 && affineTerms > kMaxAffineTerms)
+      return ExcessiveInput{affineStart, "affine map or set with more than " +
+                                             std::to_string(kMaxAffineTerms) +
+                                             " operands and operators"};
+
+    static constexpr llvm::StringLiteral kOpeners = "[{(<";
+    static constexpr llvm::StringLiteral kClosers = "]})>";
+    if (kOpeners.contains(c)) {
+      if (open.size() == kMaxJSONNestingDepth)
+        return ExcessiveInput{i, "attribute nested deeper than " +
+                                     std::to_string(kMaxJSONNestingDepth) +
+                                     " levels"};
+      open.push_back(c);
+      continue;
+    }
+    size_t closer = kClosers.find(c);
+    if (closer == llvm::StringRef::npos ||
+        (c == '>' &&
+         ((i > 0 && text[i - 1] == '-') || text.substr(i + 1, 1) == "=")))
+      continue;
+    if (!open.empty() && open.back() == kOpeners[closer]) {
+      if (open.size() == affineLevel)
+        affineLevel = 0;
+      open.pop_back();
+    }
+  }
+  return std::nullopt;
+}
+
+/// Parses the attribute `text` from `inputName`, reporting the parser's
+/// first error with its position on failure.
+mlir::Attribute parseAttributeText(mlir::MLIRContext &context,
+                                   llvm::StringRef text,
+                                   llvm::StringRef inputName) {
+  if (std::optional<ExcessiveInput> excessive = findExcessiveInput(text)) {
+    auto [line, column] = getLineAndColumn(text, excessive->offset);
+    reportError(inputName + ":" + llvm::Twine(line) + ":" +
+                llvm::Twine(column) + ": " + excessive->problem);
+    return {};
+  }
+
+  std::optional<std::string> firstError;
+  mlir::ScopedDiagnosticHandler handler(
+      &context, [&](mlir::Diagnostic &diagnostic) {
+        if (firstError ||
+            diagnostic.getSeverity() != mlir::DiagnosticSeverity::Error)
+          return mlir::success();
+        std::string message;
+        llvm::raw_string_ostream os(message);
+        os << inputName << ":";
+        // The parser names its buffer after the text itself; report the
+        // position only.
+        if (auto loc =
+                llvm::dyn_cast<mlir::FileLineColLoc>(diagnostic.getLocation()))
+          os << loc.getLine() << ":" << loc.getColumn() << ":";
+        os << " " << diagnostic.str();
+        firstError = std::move(message);
+        return mlir::success();
+      });
+  mlir::Attribute attr = mlir::parseAttribute(text, &context);
+  if (!attr)
+    reportError(firstError ? *firstError : inputName + ": invalid attribute");
+  return attr;
+}
+} // namespace
+
+int korvi::tool::runJSONToAttrCommand(llvm::ArrayRef<llvm::StringRef> args) {
+  if (args.size() != 1)
+    return reportUsageError("'json-to-attr' takes one input file");
+  std::unique_ptr<llvm::MemoryBuffer> input = readInput(args.front());
+  if (!input)
+    return kDataErrorExitCode;
+  // The file's name, or "<stdin>".
+  llvm::StringRef fileName = input->getBufferIdentifier();
+
+  llvm::Expected<json::Value> document =
+      parseJSONWithNestingLimit(input->getBuffer());
+  if (!document) {
+    reportError(fileName + ": " + llvm::toString(document.takeError()));
+    return kDataErrorExitCode;
+  }
+
+  mlir::MLIRContext context(mlir::MLIRContext::Threading::DISABLED);
+  json::Path::Root root(fileName);
+  mlir::Attribute attr = convertJSONToAttribute(&context, *document, root);
+  // Strings holding JSON may nest the attribute deeper than the document.
+  if (getContainerNestingDepth(attr) > kMaxJSONNestingDepth) {
+    reportError(fileName + ": the attribute nests deeper than " +
+                llvm::Twine(kMaxJSONNestingDepth) + " levels");
+    return kDataErrorExitCode;
+  }
+  attr.print(llvm::outs());
+  llvm::outs() << "\n";
+  return 0;
+}
+
+int korvi::tool::runAttrToJSONCommand(llvm::ArrayRef<llvm::StringRef> args) {
+  std::unique_ptr<llvm::MemoryBuffer> input;
+  llvm::StringRef inputName = "<attribute>";
+  llvm::StringRef text;
+  if (args.size() == 1 && args.front() != "--file") {
+    text = args.front();
+  } else if (args.size() == 2 && args.front() == "--file") {
+    input = readInput(args[1]);
+    if (!input)
+      return kDataErrorExitCode;
+    inputName = input->getBufferIdentifier();
+    text = input->getBuffer();
+  } else {
+    return reportUsageError(
+        "'attr-to-json' takes an attribute or '--file FILE'");
+  }
+
+  mlir::MLIRContext context(mlir::MLIRContext::Threading::DISABLED);
+  mlir::Attribute attr = parseAttributeText(context, text, inputName);
+  if (!attr)
+    return kDataErrorExitCode;
+
+  mlir::Attribute withoutJSONForm;
+  mlir::LogicalResult converted = [&] {
+    json::OStream stream(llvm::outs(), /*IndentSize=*/2);
+    return convertAttributeToJSON(stream, attr, &withoutJSONForm);
+  }();
+  llvm::outs() << "\n";
+  if (succeeded(converted))
+    return 0;
+
+  std::string name;
+  llvm::raw_string_ostream os(name);
+  mlir::AsmState state(&context,
+                       mlir::OpPrintingFlags().elideLargeElementsAttrs());
+  withoutJSONForm.print(os, state);
+  llvm::outs().flush();
+  reportError("no JSON form for the attribute " + name);
+  return kDataErrorExitCode;
+}
