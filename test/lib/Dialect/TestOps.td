@@ -5,6 +5,7 @@
 
 include "TestDialect.td"
 
+include "TestFVIntOps.td"
 include "TestMiscOps.td"
 
 #endif // KORVI_TEST_OPS_TD
