@@ -1,5 +1,436 @@
-//===- FVIntTest.cpp - Four-valued integers tests ---===//
+//===- FVIntTest.cpp - Four-valued integers tests -------------------------===//
 
 #include "korvi/support/FVInt.h"
 
+#include "llvm/ADT/DenseMap.h"
+#include "llvm/ADT/SmallString.h"
+#include "llvm/ADT/StringExtras.h"
+#include "llvm/Support/raw_ostream.h"
+
 #include "gtest/gtest.h"
+
+#include <random>
+#include <string>
+
+using namespace korvi;
+using llvm::APInt;
+using llvm::APSInt;
+
+namespace korvi {
+// Shows a failing value as its width and its two bit vectors.
+void PrintTo(const FVInt &fvint, std::ostream *os) {
+  *os << fvint.getBitWidth() << "-bit value 0x"
+      << llvm::toString(fvint.getValue(), 16, false) << " unknown 0x"
+      << llvm::toString(fvint.getUnknown(), 16, false);
+}
+} // namespace korvi
+
+namespace {
+
+FVInt makeFV(unsigned width, uint64_t value, uint64_t unknown) {
+  return FVInt(APInt(width, value), APInt(width, unknown));
+}
+
+/// The digits of `fvint`, or "<fail>" when it has none in `radix`.
+std::string digitsOf(const FVInt &fvint, unsigned radix, bool upperCase) {
+  llvm::SmallString<64> out;
+  if (!fvint.tryToString(out, radix, upperCase))
+    return "<fail>";
+  return out.str().str();
+}
+
+std::string printed(const FVInt &fvint) {
+  std::string text;
+  llvm::raw_string_ostream(text) << fvint;
+  return text;
+}
+
+/// Whether `a` and `b` have the same bits once both are zero-extended to the
+/// wider width.
+bool sameBits(const FVInt &a, const FVInt &b) {
+  unsigned width = std::max(a.getBitWidth(), b.getBitWidth());
+  return a.zext(width) == b.zext(width);
+}
+
+//===----------------------------------------------------------------------===//
+// Value model
+//===----------------------------------------------------------------------===//
+
+TEST(FVIntTest, EncodesFourValuesPerBit) {
+  // Bits 3..0 are Z, X, 1, 0.
+  FVInt fvint(APInt(4, 0b1010), APInt(4, 0b1100));
+  EXPECT_EQ(fvint.getBitWidth(), 4u);
+  EXPECT_TRUE(fvint.hasUnknown());
+  EXPECT_EQ(fvint.getBit(0), FVInt::Bit::Zero);
+  EXPECT_EQ(fvint.getBit(1), FVInt::Bit::One);
+  EXPECT_EQ(fvint.getBit(2), FVInt::Bit::X);
+  EXPECT_EQ(fvint.getBit(3), FVInt::Bit::Z);
+
+  FVInt rebuilt(APInt(4, 0));
+  for (unsigned i = 0; i < 4; ++i)
+    rebuilt.setBit(i, fvint.getBit(i));
+  EXPECT_EQ(rebuilt, fvint);
+
+  FVInt known(APInt(8, 42));
+  EXPECT_FALSE(known.hasUnknown());
+  EXPECT_EQ(known.getUnknown(), APInt(8, 0));
+  EXPECT_EQ(known.getValue(), APInt(8, 42));
+}
+
+TEST(FVIntTest, Negate) {
+  struct Case {
+    unsigned width;
+    uint64_t value, unknown;
+    uint64_t negatedValue, negatedUnknown;
+  } cases[] = {
+      {8, 1, 0, 0xFF, 0},       {8, 0, 0, 0, 0},          {8, 0x80, 0, 0x80, 0},
+      {8, 0x05, 0, 0xFB, 0},    {8, 0x01, 0x01, 0, 0xFF}, // One Z bit.
+      {8, 0x00, 0x80, 0, 0xFF},                           // One X bit.
+      {1, 1, 0, 1, 0},
+  };
+  for (const Case &c : cases) {
+    FVInt fvint = makeFV(c.width, c.value, c.unknown);
+    fvint.negate();
+    EXPECT_EQ(fvint, makeFV(c.width, c.negatedValue, c.negatedUnknown))
+        << c.width << "-bit value " << c.value << " unknown " << c.unknown;
+  }
+
+  FVInt wide(APInt(130, 1));
+  wide.negate();
+  EXPECT_EQ(wide, FVInt(APInt::getAllOnes(130)));
+
+  FVInt empty(APInt::getZero(0));
+  empty.negate();
+  EXPECT_EQ(empty, FVInt(APInt::getZero(0)));
+}
+
+TEST(FVIntTest, ExtendAndTruncate) {
+  FVInt allX = makeFV(8, 0, 0xFF);
+  EXPECT_EQ(allX.zext(9), makeFV(9, 0, 0x0FF));
+  EXPECT_EQ(allX.zext(8), allX);
+  EXPECT_EQ(allX.sext(10), makeFV(10, 0, 0x3FF));
+  EXPECT_EQ(makeFV(4, 0b1000, 0b1000).sext(6), makeFV(6, 0b111000, 0b111000));
+  EXPECT_EQ(makeFV(8, 0x0F, 0xF0).trunc(6), makeFV(6, 0x0F, 0x30));
+  EXPECT_EQ(FVInt(APInt::getZero(0)).zext(3), makeFV(3, 0, 0));
+}
+
+TEST(FVIntTest, EqualityNeedsEqualWidths) {
+  EXPECT_NE(makeFV(4, 1, 0), makeFV(8, 1, 0));
+  EXPECT_NE(makeFV(4, 0, 1), makeFV(4, 1, 1)); // X is not Z.
+  EXPECT_NE(makeFV(4, 1, 0), makeFV(4, 1, 1)); // 1 is not Z.
+  EXPECT_EQ(makeFV(4, 9, 3), makeFV(4, 9, 3));
+}
+
+TEST(FVIntTest, HashAndDenseMapKeys) {
+  FVInt fvint = makeFV(70, 0x123, 0xF0);
+  FVInt copy = fvint;
+  EXPECT_EQ(hash_value(fvint), hash_value(copy));
+  EXPECT_EQ(llvm::DenseMapInfo<FVInt>::getHashValue(copy),
+            static_cast<unsigned>(size_t(hash_value(fvint))));
+  // The value bits of unknown positions take part.
+  EXPECT_NE(hash_value(makeFV(4, 0, 0xF)), hash_value(makeFV(4, 0xF, 0xF)));
+
+  // Keys that differ only in width, in X against Z, or in being zero-width
+  // stay apart.
+  FVInt keys[] = {makeFV(4, 1, 0),          makeFV(8, 1, 0),
+                  makeFV(4, 0, 0xF),        makeFV(4, 0xF, 0xF),
+                  FVInt(APInt::getZero(0)), fvint};
+  llvm::DenseMap<FVInt, unsigned> map;
+  for (unsigned i = 0; i < std::size(keys); ++i)
+    EXPECT_TRUE(map.try_emplace(keys[i], i).second) << "key " << i;
+  for (unsigned i = 0; i < std::size(keys); ++i)
+    EXPECT_EQ(map.lookup(keys[i]), i) << "key " << i;
+  EXPECT_EQ(map.lookup(copy), std::size(keys) - 1);
+  map.erase(keys[0]);
+  EXPECT_FALSE(map.contains(keys[0]));
+  EXPECT_TRUE(map.contains(keys[1]));
+}
+
+TEST(FVIntTest, SextZeroWidth) {
+  EXPECT_EQ(sextZeroWidth(APInt::getZero(0), 8), APInt(8, 0));
+  EXPECT_EQ(sextZeroWidth(APInt(4, 0b1000), 8), APInt(8, 0b11111000));
+  EXPECT_EQ(sextZeroWidth(APInt(4, 0b0111), 8), APInt(8, 0b0111));
+}
+
+TEST(FVIntTest, ExtOrTruncZeroWidth) {
+  struct Case {
+    APSInt input;
+    unsigned width;
+    APSInt expected;
+  } cases[] = {
+      {APSInt(APInt::getZero(0), /*isUnsigned=*/false), 4,
+       APSInt(APInt(4, 0), false)},
+      {APSInt(APInt::getZero(0), /*isUnsigned=*/true), 4,
+       APSInt(APInt(4, 0), true)},
+      {APSInt(APInt(8, -1, /*isSigned=*/true), false), 4,
+       APSInt(APInt(4, 0xF), false)},
+      {APSInt(APInt(8, 255), true), 16, APSInt(APInt(16, 255), true)},
+      {APSInt(APInt(8, 0x80), false), 16, APSInt(APInt(16, 0xFF80), false)},
+      {APSInt(APInt(8, 0x80), true), 16, APSInt(APInt(16, 0x80), true)},
+      {APSInt(APInt(16, 0x1234), true), 8, APSInt(APInt(8, 0x34), true)},
+  };
+  for (const Case &c : cases) {
+    APSInt result = extOrTruncZeroWidth(c.input, c.width);
+    EXPECT_EQ(result.getBitWidth(), c.width);
+    EXPECT_EQ(result.isUnsigned(), c.expected.isUnsigned());
+    EXPECT_EQ(APInt(result), APInt(c.expected)) << "to width " << c.width;
+  }
+}
+
+//===----------------------------------------------------------------------===//
+// Reading digit strings
+//===----------------------------------------------------------------------===//
+
+TEST(FVIntTest, FromStringReadsDigits) {
+  struct Case {
+    const char *text;
+    unsigned radix;
+    unsigned width;
+    uint64_t value, unknown;
+  } cases[] = {
+      {"1010", 2, 4, 0b1010, 0},
+      {"01XZ", 2, 4, 0b0101, 0b0011},
+      {"01xz", 2, 4, 0b0101, 0b0011},
+      {"xZ", 16, 8, 0x0F, 0xFF},
+      {"7x", 8, 6, 0b111000, 0b000111},
+      {"FF", 16, 8, 0xFF, 0},
+      {"fF", 16, 8, 0xFF, 0},
+      {"000", 16, 12, 0, 0},
+      {"0x1F", 16, 16, 0x001F, 0x0F00}, // No C prefix: "x" is a digit of X.
+      {"vZ3", 32, 15, 0b11111'11111'00011, 0b00000'11111'00000},
+      {"3210", 4, 8, 0b11100100, 0},
+      {"255", 10, 12, 255, 0},
+      {"0", 10, 4, 0, 0},
+      {"10", 3, 4, 3, 0},
+      {"w", 33, 6, 32, 0},
+      {"Y", 35, 6, 34, 0},
+      {"ya", 36, 12, 34 * 36 + 10, 0},
+      // Runs of decimal digits are folded into the result across a word.
+      {"18446744073709551615", 10, 80, ~uint64_t(0), 0},
+  };
+  for (const Case &c : cases) {
+    std::optional<FVInt> fvint = FVInt::tryFromString(c.text, c.radix);
+    ASSERT_TRUE(fvint) << c.text << " in radix " << c.radix;
+    EXPECT_EQ(*fvint, makeFV(c.width, c.value, c.unknown))
+        << c.text << " in radix " << c.radix;
+  }
+}
+
+TEST(FVIntTest, FromStringRejectsInvalidText) {
+  struct Case {
+    llvm::StringRef text;
+    unsigned radix;
+  } cases[] = {
+      {"", 16},
+      {"12x", 10},
+      {"19", 8},
+      {"1_0", 2},
+      {"zz", 36},
+      {"x", 10},
+      {"2", 2},
+      {"g", 16},
+      {"y", 34},
+      {"-1", 10},
+      {"+1", 10},
+      {" 1", 10},
+      {"1 ", 10},
+      {"1,0", 10},
+      {"1", 0},
+      {"1", 1},
+      {"1", 37},
+      {"0\xff", 16},
+      {llvm::StringRef("1\0", 2), 10},
+  };
+  for (const Case &c : cases)
+    EXPECT_FALSE(FVInt::tryFromString(c.text, c.radix))
+        << '"' << c.text.str() << "\" in radix " << c.radix;
+}
+
+TEST(FVIntTest, FromStringAcceptsOnlyAlphanumerics) {
+  for (unsigned c = 0; c < 256; ++c) {
+    char ch = static_cast<char>(c);
+    bool isAlnum = (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'z') ||
+                   (ch >= 'A' && ch <= 'Z');
+    if (isAlnum)
+      continue;
+    for (unsigned radix : {2, 10, 16, 32, 36})
+      EXPECT_FALSE(FVInt::tryFromString(llvm::StringRef(&ch, 1), radix))
+          << "character " << c << " in radix " << radix;
+  }
+  // Upper and lower case read alike.
+  for (char ch = 'a'; ch <= 'z'; ++ch) {
+    char upper = ch - 'a' + 'A';
+    for (unsigned radix : {32, 36})
+      EXPECT_EQ(FVInt::tryFromString(llvm::StringRef(&ch, 1), radix),
+                FVInt::tryFromString(llvm::StringRef(&upper, 1), radix))
+          << ch << " in radix " << radix;
+  }
+}
+
+TEST(FVIntTest, FromStringMatchesAPIntOnWideValues) {
+  // Octal digits straddle word boundaries; decimal takes several runs.
+  std::mt19937_64 rng(7);
+  for (unsigned radix : {2, 8, 10, 16, 36}) {
+    std::string text;
+    for (unsigned i = 0; i < 150; ++i)
+      text.push_back("0123456789abcdefghijklmnopqrstuvwxyz"[rng() % radix]);
+    // "x" and "z" are never digit values.
+    std::replace(text.begin(), text.end(), 'x', 'y');
+    std::replace(text.begin(), text.end(), 'z', 'y');
+    std::optional<FVInt> fvint = FVInt::tryFromString(text, radix);
+    ASSERT_TRUE(fvint) << text;
+    unsigned width = 150 * llvm::Log2_32_Ceil(radix);
+    EXPECT_EQ(*fvint, FVInt(APInt(width, text, radix))) << radix;
+  }
+}
+
+//===----------------------------------------------------------------------===//
+// Writing digit strings
+//===----------------------------------------------------------------------===//
+
+TEST(FVIntTest, ToStringWritesDigits) {
+  struct Case {
+    unsigned width;
+    uint64_t value, unknown;
+    unsigned radix;
+    bool upperCase;
+    const char *expected;
+  } cases[] = {
+      {8, 0x0F, 0xF0, 16, true, "XF"},
+      {8, 0x0F, 0xF0, 16, false, "xf"},
+      {8, 0x0F, 0xF0, 10, true, "<fail>"},
+      {8, 0x0F, 0xF0, 2, true, "XXXX1111"},
+      {8, 0xF0, 0xF0, 16, true, "Z0"},
+      {8, 0x00, 0x0F, 16, true, "X"},
+      {8, 0x00, 0x01, 16, true, "<fail>"}, // Part of a digit unknown.
+      {8, 0x00, 0x01, 2, true, "X"},
+      {4, 0b0011, 0xF, 16, true, "<fail>"}, // X and Z in one digit.
+      {4, 0b0011, 0xF, 2, false, "xxzz"},
+      {6, 0, 0x3F, 16, true, "<fail>"}, // The top digit reaches above.
+      {6, 0, 0x3F, 8, true, "XX"},
+      {6, 0x3F, 0x3F, 2, true, "ZZZZZZ"},
+      {5, 0x10, 0x10, 4, true, "<fail>"},
+      {10, 0x3FF, 0, 32, true, "VV"},
+      {10, 0x3FF, 0x3E0, 32, false, "zv"},
+      {8, 255, 0, 10, true, "255"},
+      {8, 255, 0, 16, false, "ff"},
+      {8, 255, 0, 2, true, "11111111"},
+      {8, 255, 0, 8, true, "377"},
+      {8, 255, 0, 36, true, "73"},
+      {8, 255, 0, 3, true, "100110"},
+      {8, 0x35, 0, 4, true, "311"},
+      {8, 0x01, 0x20, 16, true, "<fail>"},
+      {8, 0, 0, 10, true, "0"},
+      {8, 0, 0, 16, true, "0"},
+      {8, 0, 0, 7, true, "0"},
+      {64, ~uint64_t(0), 0, 10, true, "18446744073709551615"},
+      {64, 0, 0, 0, true, "<fail>"},
+      {64, 0, 0, 1, true, "<fail>"},
+      {64, 0, 0, 37, true, "<fail>"},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(
+        digitsOf(makeFV(c.width, c.value, c.unknown), c.radix, c.upperCase),
+        c.expected)
+        << c.width << "-bit value " << c.value << " unknown " << c.unknown
+        << " in radix " << c.radix;
+
+  FVInt empty(APInt::getZero(0));
+  for (unsigned radix : {2, 10, 16})
+    EXPECT_EQ(digitsOf(empty, radix, true), "0");
+}
+
+TEST(FVIntTest, ToStringAppendsOrLeavesOutputAlone) {
+  llvm::SmallString<16> out("abc");
+  EXPECT_TRUE(makeFV(8, 0xFF, 0).tryToString(out, 16, true));
+  EXPECT_EQ(out, "abcFF");
+  // Fails before any digit, after some digits, and on the top digit.
+  for (FVInt fvint :
+       {makeFV(8, 0, 0x01), makeFV(8, 0x0F, 0x10), makeFV(6, 0x01, 0x30)}) {
+    out = "abc";
+    EXPECT_FALSE(fvint.tryToString(out, 16, true));
+    EXPECT_EQ(out, "abc");
+  }
+  out = "abc";
+  EXPECT_FALSE(makeFV(8, 0, 0xF0).tryToString(out, 10, true));
+  EXPECT_EQ(out, "abc");
+}
+
+TEST(FVIntTest, ToStringMatchesAPIntOnKnownValues) {
+  std::mt19937_64 rng(11);
+  for (unsigned width : {1u, 63u, 64u, 65u, 200u, 1000u}) {
+    llvm::SmallVector<uint64_t> words(APInt::getNumWords(width));
+    for (uint64_t &word : words)
+      word = rng();
+    APInt value(width, words);
+    for (unsigned radix : {2, 8, 10, 16, 36}) {
+      for (bool upperCase : {false, true}) {
+        llvm::SmallString<64> expected;
+        value.toString(expected, radix, /*Signed=*/false,
+                       /*formatAsCLiteral=*/false, upperCase);
+        EXPECT_EQ(digitsOf(FVInt(value), radix, upperCase), expected.str())
+            << width << " bits in radix " << radix;
+      }
+    }
+  }
+}
+
+TEST(FVIntTest, RoundTripsInPowerOfTwoRadixes) {
+  std::mt19937_64 rng(3);
+  for (unsigned radix : {2, 4, 8, 16, 32}) {
+    unsigned bitsPerDigit = llvm::Log2_32(radix);
+    for (unsigned width : {1u, 5u, 63u, 64u, 65u, 129u, 700u}) {
+      for (unsigned trial = 0; trial < 8; ++trial) {
+        // Whole digits of X or Z among known ones; the partial top digit, if
+        // any, stays known.
+        FVInt fvint(APInt::getZero(width));
+        for (unsigned bit = 0; bit < width; bit += bitsPerDigit) {
+          uint64_t r = rng();
+          bool partial = bit + bitsPerDigit > width;
+          for (unsigned i = bit; i < std::min(width, bit + bitsPerDigit); ++i) {
+            FVInt::Bit known = (rng() & 1) ? FVInt::Bit::One : FVInt::Bit::Zero;
+            FVInt::Bit unknown = (r & 2) ? FVInt::Bit::Z : FVInt::Bit::X;
+            fvint.setBit(i, (r & 1) && !partial ? unknown : known);
+          }
+        }
+        for (bool upperCase : {false, true}) {
+          llvm::SmallString<64> digits;
+          ASSERT_TRUE(fvint.tryToString(digits, radix, upperCase));
+          std::optional<FVInt> parsed = FVInt::tryFromString(digits, radix);
+          ASSERT_TRUE(parsed) << digits.str().str();
+          EXPECT_TRUE(sameBits(*parsed, fvint))
+              << digits.str().str() << " in radix " << radix;
+        }
+      }
+    }
+  }
+}
+
+TEST(FVIntTest, RoundTripsKnownValuesInOtherRadixes) {
+  std::mt19937_64 rng(5);
+  for (unsigned radix : {3, 10, 33}) {
+    for (unsigned width : {7u, 64u, 300u}) {
+      llvm::SmallVector<uint64_t> words(APInt::getNumWords(width));
+      for (uint64_t &word : words)
+        word = rng();
+      FVInt fvint(APInt(width, words));
+      llvm::SmallString<64> digits;
+      ASSERT_TRUE(fvint.tryToString(digits, radix, true));
+      std::optional<FVInt> parsed = FVInt::tryFromString(digits, radix);
+      ASSERT_TRUE(parsed) << digits.str().str();
+      EXPECT_TRUE(sameBits(*parsed, fvint))
+          << digits.str().str() << " in radix " << radix;
+    }
+  }
+}
+
+TEST(FVIntTest, PrintChoosesRadix) {
+  EXPECT_EQ(printed(makeFV(8, 255, 0)), "255");
+  EXPECT_EQ(printed(makeFV(8, 0x0F, 0xF0)), "XF");
+  EXPECT_EQ(printed(makeFV(8, 0xF0, 0xF0)), "Z0");
+  EXPECT_EQ(printed(makeFV(8, 0x00, 0x01)), "X");
+  EXPECT_EQ(printed(makeFV(6, 0, 0x3F)), "XXXXXX");
+  EXPECT_EQ(printed(FVInt(APInt::getZero(0))), "0");
+}
+
+} // namespace

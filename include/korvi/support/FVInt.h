@@ -1,8 +1,205 @@
-//===- FVInt.h - Four-valued integers ---*- C++ -*-===//
+//===- FVInt.h - Four-valued integers ---------------------------*- C++ -*-===//
+//
+// An arbitrary-width integer whose bits take the four logic values of hardware
+// description languages (0, 1, X and Z), its digit-string forms, and the form
+// in which dialects write four-valued constants in MLIR assembly.
+//
+//===----------------------------------------------------------------------===//
 
 #ifndef KORVI_SUPPORT_FVINT_H
 #define KORVI_SUPPORT_FVINT_H
 
-namespace korvi {} // namespace korvi
+#include "llvm/ADT/APInt.h"
+#include "llvm/ADT/APSInt.h"
+#include "llvm/ADT/DenseMapInfo.h"
+#include "llvm/ADT/Hashing.h"
+#include "llvm/ADT/SmallVector.h"
+#include "llvm/ADT/StringRef.h"
+#include "llvm/Support/LogicalResult.h"
+
+#include <cassert>
+#include <optional>
+
+namespace llvm {
+class raw_ostream;
+} // namespace llvm
+
+namespace mlir {
+class AsmParser;
+class AsmPrinter;
+} // namespace mlir
+
+namespace korvi {
+
+/// A four-valued integer of any width, zero included.
+///
+/// The value is held as two bit vectors of one width, `value` and `unknown`.
+/// Bit `i` is 0, 1, X or Z as the pair (unknown bit `i`, value bit `i`) is
+/// (0,0), (0,1), (1,0) or (1,1). A value whose `unknown` vector is zero is an
+/// ordinary two-valued integer equal to `value`.
+class FVInt {
+public:
+  /// The widest value that `tryFromString` builds.
+  static constexpr unsigned kMaxBitWidth = 1u << 31;
+
+  /// The logic value of one bit.
+  enum class Bit : uint8_t { Zero, One, X, Z };
+
+  /// A 1-bit known 0, as a default-constructed `llvm::APInt` is 1-bit 0.
+  FVInt() : FVInt(llvm::APInt()) {}
+
+  /// A fully known integer equal to `value`.
+  explicit FVInt(const llvm::APInt &value)
+      : value(value), unknown(llvm::APInt::getZero(value.getBitWidth())) {}
+
+  /// The integer with the given value and unknown bits, which must have the
+  /// same width.
+  FVInt(llvm::APInt value, llvm::APInt unknown)
+      : value(std::move(value)), unknown(std::move(unknown)) {
+    assert(this->value.getBitWidth() == this->unknown.getBitWidth() &&
+           "value and unknown bits must have the same width");
+  }
+
+  /// The number of bits.
+  unsigned getBitWidth() const { return value.getBitWidth(); }
+
+  /// The value bits. At unknown positions a 0 marks X and a 1 marks Z.
+  const llvm::APInt &getValue() const { return value; }
+
+  /// The unknown bits: a 1 marks a bit that is X or Z.
+  const llvm::APInt &getUnknown() const { return unknown; }
+
+  /// Whether any bit is X or Z.
+  bool hasUnknown() const { return !unknown.isZero(); }
+
+  /// The logic value of bit `index`, which must be below the width.
+  Bit getBit(unsigned index) const {
+    if (unknown[index])
+      return value[index] ? Bit::Z : Bit::X;
+    return value[index] ? Bit::One : Bit::Zero;
+  }
+
+  /// Sets bit `index`, which must be below the width, to `bit`.
+  void setBit(unsigned index, Bit bit) {
+    value.setBitVal(index, bit == Bit::One || bit == Bit::Z);
+    unknown.setBitVal(index, bit == Bit::X || bit == Bit::Z);
+  }
+
+  /// Zero extension to `bitWidth`, which must not be below the current width.
+  /// The new high bits are known 0.
+  FVInt zext(unsigned bitWidth) const;
+
+  /// Sign extension to `bitWidth`, which must not be below the current width.
+  /// The new high bits copy the top bit, whatever its logic value.
+  FVInt sext(unsigned bitWidth) const {
+    return FVInt(value.sext(bitWidth), unknown.sext(bitWidth));
+  }
+
+  /// Truncation to `bitWidth`, which must not be above the current width.
+  FVInt trunc(unsigned bitWidth) const {
+    return FVInt(value.trunc(bitWidth), unknown.trunc(bitWidth));
+  }
+
+  /// Two's-complement negation in place. A fully known value negates as an
+  /// integer; a value with any X or Z bit becomes all X.
+  void negate();
+
+  /// Parses a string of digits in `radix` (2 to 36), most significant first.
+  ///
+  /// Letters are read case-insensitively; "0" to "9" and "a" to "y" without
+  /// "x" are the digit values 0 to 34. In a power-of-two radix "x" and "z"
+  /// stand for a whole digit of X or Z bits. The result has as many bits per
+  /// digit as the smallest power of two not below `radix` needs, whatever the
+  /// digits; for example "FF" in radix 16 gives 8 bits and "255" in radix 10
+  /// gives 12. Returns no value for an empty text, an invalid character, a
+  /// digit not below the radix, an X or Z digit in any other radix, a radix
+  /// outside 2 to 36, or a text so long that its width would exceed
+  /// `kMaxBitWidth`.
+  static std::optional<FVInt> tryFromString(llvm::StringRef text,
+                                            unsigned radix);
+
+  /// Appends the digits of this value in `radix` (2 to 36) to `out`, most
+  /// significant first and without leading zero digits ("0" for zero), and
+  /// returns true. Letter digits, "X" and "Z" are upper case when `upperCase`
+  /// is set. A digit holding unknown bits is written as "X" or "Z" when all of
+  /// its bits are X or all are Z; any other digit with unknown bits, an
+  /// unknown bit in a radix that is not a power of two, or a radix outside 2
+  /// to 36 makes the call return false and leave `out` as it was.
+  bool tryToString(llvm::SmallVectorImpl<char> &out, unsigned radix,
+                   bool upperCase) const;
+
+  /// Writes the upper-case digits in the first of radix 10, 16 and 2 that can
+  /// represent this value, without prefix or sign.
+  void print(llvm::raw_ostream &os) const;
+
+  /// Equality of width and of every bit. Values of different widths are never
+  /// equal.
+  bool operator==(const FVInt &other) const {
+    return getBitWidth() == other.getBitWidth() && value == other.value &&
+           unknown == other.unknown;
+  }
+  bool operator!=(const FVInt &other) const { return !(*this == other); }
+
+private:
+  llvm::APInt value;
+  llvm::APInt unknown;
+};
+
+/// Writes `fvint` as `FVInt::print` does.
+inline llvm::raw_ostream &operator<<(llvm::raw_ostream &os,
+                                     const FVInt &fvint) {
+  fvint.print(os);
+  return os;
+}
+
+/// The hash of the value and unknown bits. X and Z bits hash differently.
+llvm::hash_code hash_value(const FVInt &fvint);
+
+/// Sign extension of `value` to `bitWidth`; a zero-width `value` extends to
+/// zero.
+llvm::APInt sextZeroWidth(llvm::APInt value, unsigned bitWidth);
+
+/// Extension or truncation of `value` to `bitWidth` by its own signedness; a
+/// zero-width `value` gives zero. The result keeps the signedness of `value`.
+llvm::APSInt extOrTruncZeroWidth(llvm::APSInt value, unsigned bitWidth);
+
+/// Parses a four-valued constant: a decimal integer as MLIR reads it (a
+/// leading "-" included, with the width MLIR gives it), "h" followed by
+/// hexadecimal digits, or "b" followed by binary digits, where "X" and "Z"
+/// are whole digits. A hexadecimal or binary constant gets one bit more than
+/// its digits need, a known 0 on top, so that it never reads as negative.
+/// Errors are reported at the start of the constant; `result` is written only
+/// on success.
+llvm::ParseResult parseFVInt(mlir::AsmParser &parser, FVInt &result);
+
+/// Prints `fvint` in the form `parseFVInt` reads: a negative decimal when the
+/// value is fully known and its top bit is set (for widths of at least 2),
+/// else a decimal, else "h" and hexadecimal digits, else "b" and binary
+/// digits.
+void printFVInt(mlir::AsmPrinter &printer, const FVInt &fvint);
+
+} // namespace korvi
+
+namespace llvm {
+
+/// Lets `FVInt` key a `DenseMap`. The empty and tombstone keys are zero-width
+/// values that no ordinary zero-width value equals.
+template <> struct DenseMapInfo<korvi::FVInt> {
+  static korvi::FVInt getEmptyKey() {
+    return korvi::FVInt(DenseMapInfo<APInt>::getEmptyKey(), APInt::getZero(0));
+  }
+  static korvi::FVInt getTombstoneKey() {
+    return korvi::FVInt(DenseMapInfo<APInt>::getTombstoneKey(),
+                        APInt::getZero(0));
+  }
+  static unsigned getHashValue(const korvi::FVInt &key) {
+    return static_cast<unsigned>(korvi::hash_value(key));
+  }
+  static bool isEqual(const korvi::FVInt &lhs, const korvi::FVInt &rhs) {
+    return lhs == rhs;
+  }
+};
+
+} // namespace llvm
 
 #endif // KORVI_SUPPORT_FVINT_H

@@ -4,6 +4,7 @@
 #define KORVI_TEST_DIALECT_H
 
 #include "korvi/support/CustomDirectives.h"
+#include "korvi/support/FVInt.h"
 #include "korvi/support/ProceduralRegion.h"
 
 #include "mlir/Bytecode/BytecodeOpInterface.h"

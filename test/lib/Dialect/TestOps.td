@@ -5,6 +5,7 @@
 
 include "TestDialect.td"
 
+include "TestFVIntOps.td"
 include "TestMiscOps.td"
 include "TestSyntaxOps.td"
 
