@@ -292,4 +292,249 @@ TEST(SATEncodingTest, EncodesTheConstraintForEveryAssignment) {
   }
 }
 
+constexpr int kSat = IncrementalSATSolver::kSatisfiable;
+constexpr int kUnsat = IncrementalSATSolver::kUnsatisfiable;
+
+TEST(Z3SATSolverTest, FreshSolverIsSatisfiableWithNoVariables) {
+  auto solver = createZ3SATSolver();
+  EXPECT_EQ(solver->val(1), 0);
+  EXPECT_EQ(solver->solve(), kSat);
+  EXPECT_EQ(solver->val(1), 0);
+}
+
+TEST(Z3SATSolverTest, ClausesArePermanent) {
+  auto solver = createZ3SATSolver();
+  solver->add(1);
+  solver->add(0);
+  EXPECT_EQ(solver->solve(), kSat);
+  EXPECT_EQ(solver->val(1), 1);
+  EXPECT_EQ(solver->val(-1), 0);
+  solver->add(-1);
+  solver->add(0);
+  EXPECT_EQ(solver->solve(), kUnsat);
+  EXPECT_EQ(solver->solve(), kUnsat);
+}
+
+TEST(Z3SATSolverTest, ValOfANegativeLiteralIsZero) {
+  auto solver = createZ3SATSolver();
+  solver->addClause({-1});
+  ASSERT_EQ(solver->solve(), kSat);
+  EXPECT_EQ(solver->val(1), -1);
+  EXPECT_EQ(solver->val(-1), 0);
+  EXPECT_EQ(solver->val(0), 0);
+  EXPECT_EQ(solver->val(2), 0);
+}
+
+TEST(Z3SATSolverTest, EmptyClauseMakesEverySolveUnsatisfiable) {
+  auto solver = createZ3SATSolver();
+  solver->add(0);
+  EXPECT_EQ(solver->solve(), kUnsat);
+  solver->addClause({1, 2});
+  EXPECT_EQ(solver->solve({1}), kUnsat);
+  EXPECT_EQ(solver->solve(), kUnsat);
+  EXPECT_EQ(solver->val(1), 0);
+}
+
+TEST(Z3SATSolverTest, AssumptionsLastOneSolve) {
+  auto solver = createZ3SATSolver();
+  solver->addClause({1});
+  solver->assume(-1);
+  solver->assume(0); // Ignored.
+  EXPECT_EQ(solver->solve(), kUnsat);
+  EXPECT_EQ(solver->solve(), kSat);
+  EXPECT_EQ(solver->val(1), 1);
+
+  EXPECT_EQ(solver->solve({-1}), kUnsat);
+  EXPECT_EQ(solver->solve(), kSat);
+
+  // Explicit assumptions leave the collected ones for the next `solve()`.
+  solver->assume(2);
+  EXPECT_EQ(solver->solve({-2}), kSat);
+  EXPECT_EQ(solver->val(2), -2);
+  EXPECT_EQ(solver->solve(), kSat);
+  EXPECT_EQ(solver->val(2), 2);
+}
+
+// Every change after a satisfiable solve discards the model.
+TEST(Z3SATSolverTest, AnyChangeDiscardsTheModel) {
+  const std::pair<const char *, std::function<void(IncrementalSATSolver &)>>
+      changes[] = {
+          {"add of a literal", [](IncrementalSATSolver &s) { s.add(2); }},
+          {"add of a terminator", [](IncrementalSATSolver &s) { s.add(0); }},
+          {"assume", [](IncrementalSATSolver &s) { s.assume(1); }},
+          {"assume of zero", [](IncrementalSATSolver &s) { s.assume(0); }},
+          {"unsatisfiable solve",
+           [](IncrementalSATSolver &s) { s.solve({-1}); }},
+      };
+  for (const auto &[name, change] : changes) {
+    SCOPED_TRACE(name);
+    auto solver = createZ3SATSolver();
+    solver->addClause({1});
+    ASSERT_EQ(solver->solve(), kSat);
+    ASSERT_EQ(solver->val(1), 1);
+    change(*solver);
+    EXPECT_EQ(solver->val(1), 0);
+  }
+}
+
+TEST(Z3SATSolverTest, DeclaringVariablesKeepsTheModel) {
+  auto solver = createZ3SATSolver();
+  solver->addClause({1});
+  ASSERT_EQ(solver->solve(), kSat);
+  EXPECT_EQ(solver->newVar(), 2);
+  solver->reserveVars(4);
+  EXPECT_EQ(solver->val(1), 1);
+  // The new variables are not in the model.
+  EXPECT_EQ(solver->val(2), 0);
+  EXPECT_EQ(solver->val(4), 0);
+}
+
+TEST(Z3SATSolverTest, LiteralsAndReservationsDeclareVariables) {
+  auto solver = createZ3SATSolver();
+  solver->add(3);
+  EXPECT_EQ(solver->newVar(), 4);
+  solver->reserveVars(6);
+  solver->reserveVars(2);
+  EXPECT_EQ(solver->newVar(), 7);
+  // The open clause [3] is closed and kept.
+  solver->add(0);
+  solver->assume(-9);
+  ASSERT_EQ(solver->solve(), kSat);
+  EXPECT_EQ(solver->val(3), 3);
+  EXPECT_EQ(solver->val(9), -9);
+  EXPECT_EQ(solver->newVar(), 10);
+
+  auto reserved = createZ3SATSolver();
+  reserved->reserveVars(5);
+  EXPECT_EQ(reserved->newVar(), 6);
+}
+
+TEST(Z3SATSolverTest, FactoriesAndConflictLimit) {
+  EXPECT_EQ(createCadicalSATSolver(CadicalSATSolverOptions()), nullptr);
+  EXPECT_TRUE(hasIncrementalSATSolverBackend());
+
+  // Four pigeons in three holes: the limit must not turn the answer into
+  // "unknown".
+  auto solver = createZ3SATSolver();
+  solver->setConflictLimit(1);
+  auto hole = [](int pigeon, int h) { return pigeon * 3 + h + 1; };
+  for (int pigeon = 0; pigeon < 4; ++pigeon)
+    solver->addClause({hole(pigeon, 0), hole(pigeon, 1), hole(pigeon, 2)});
+  for (int h = 0; h < 3; ++h)
+    for (int p = 0; p < 4; ++p)
+      for (int q = p + 1; q < 4; ++q)
+        solver->addClause({-hole(p, h), -hole(q, h)});
+  EXPECT_EQ(solver->solve(), kUnsat);
+}
+
+/// Records the calls of the base class's operations.
+class RecordingSolver : public IncrementalSATSolver {
+public:
+  void add(int literal) override { added.push_back(literal); }
+  void assume(int) override {}
+  int solve() override { return kUnknown; }
+  int solve(llvm::ArrayRef<int>) override { return kUnknown; }
+  int val(int) const override { return 0; }
+  void reserveVars(int) override {}
+  int newVar() override { return 0; }
+
+  std::vector<int> added;
+};
+
+TEST(IncrementalSATSolverTest, AddClauseAddsLiteralsThenTheTerminator) {
+  RecordingSolver solver;
+  solver.addClause({3, -1, 2});
+  solver.addClause({});
+  solver.setConflictLimit(5);
+  EXPECT_EQ(solver.added, (std::vector<int>{3, -1, 2, 0, 0}));
+}
+
+// The encoders feed a solver directly: exactly one of five literals has
+// exactly five models over those literals, and a parity chain computes the
+// parity of whatever its inputs are assumed to be.
+TEST(Z3SATSolverTest, EncodersDriveTheSolver) {
+  auto solver = createZ3SATSolver();
+  solver->reserveVars(5);
+  std::vector<int> literals = {1, 2, 3, 4, 5};
+  auto addClause = [&](llvm::ArrayRef<int> clause) {
+    solver->addClause(clause);
+  };
+  auto newVar = [&] { return solver->newVar(); };
+  addExactlyOneClauses(literals, addClause, newVar);
+  int models = 0;
+  while (solver->solve() == kSat) {
+    ++models;
+    std::vector<int> blocking;
+    for (int literal : literals)
+      blocking.push_back(-solver->val(literal));
+    EXPECT_EQ(llvm::count_if(blocking, [](int l) { return l < 0; }), 1);
+    solver->addClause(blocking);
+    ASSERT_LE(models, 5);
+  }
+  EXPECT_EQ(models, 5);
+
+  auto parity = createZ3SATSolver();
+  parity->reserveVars(6);
+  addParityClauses(
+      6, {1, -2, 3, 4, 5},
+      [&](llvm::ArrayRef<int> clause) { parity->addClause(clause); },
+      [&] { return parity->newVar(); });
+  for (unsigned inputs = 0; inputs < 32; ++inputs) {
+    std::vector<int> assumptions;
+    bool odd = false;
+    for (int v = 1; v <= 5; ++v) {
+      bool value = inputs >> (v - 1) & 1;
+      assumptions.push_back(value ? v : -v);
+      odd ^= v == 2 ? !value : value;
+    }
+    ASSERT_EQ(parity->solve(assumptions), kSat);
+    EXPECT_EQ(parity->val(6), odd ? 6 : -6) << "inputs " << inputs;
+  }
+}
+
+// Many solves under changing assumptions on one random formula agree with
+// brute force, and every model satisfies the clauses and the assumptions.
+TEST(Z3SATSolverTest, IncrementalSolvesAgreeWithBruteForce) {
+  constexpr int kVars = 12;
+  std::mt19937 random(2024);
+  std::uniform_int_distribution<int> variable(1, kVars), coin(0, 1);
+  auto randomLiteral = [&] {
+    int v = variable(random);
+    return coin(random) ? v : -v;
+  };
+
+  auto solver = createZ3SATSolver();
+  std::vector<Clause> clauses;
+  for (int i = 0; i < 40; ++i) {
+    clauses.push_back({randomLiteral(), randomLiteral(), randomLiteral()});
+    solver->addClause(clauses.back());
+  }
+  for (int round = 0; round < 60; ++round) {
+    std::vector<int> assumptions;
+    for (int i = 0, e = 1 + round % 5; i < e; ++i)
+      assumptions.push_back(randomLiteral());
+    bool useCollected = round % 2;
+    if (useCollected)
+      for (int literal : assumptions)
+        solver->assume(literal);
+
+    std::vector<Clause> constrained = clauses;
+    for (int literal : assumptions)
+      constrained.push_back({literal});
+    bool expected = false;
+    for (unsigned a = 0; a < (1u << kVars) && !expected; ++a)
+      expected = satisfies(constrained, a);
+
+    int result = useCollected ? solver->solve() : solver->solve(assumptions);
+    ASSERT_EQ(result, expected ? kSat : kUnsat) << "round " << round;
+    if (!expected)
+      continue;
+    unsigned model = 0;
+    for (int v = 1; v <= kVars; ++v)
+      if (solver->val(v) == v)
+        model |= 1u << (v - 1);
+    EXPECT_TRUE(satisfies(constrained, model)) << "round " << round;
+  }
+}
+
 } // namespace
