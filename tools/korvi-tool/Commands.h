@@ -24,6 +24,9 @@ int reportUsageError(const llvm::Twine &message);
 /// Prints "korvi-tool: error: <message>" on stderr.
 void reportError(const llvm::Twine &message);
 
+/// `sat FILE|- [--assume LITS]`: solves a DIMACS CNF formula.
+int runSATCommand(llvm::ArrayRef<llvm::StringRef> args);
+
 } // namespace korvi::tool
 
 #endif // KORVI_TOOL_COMMANDS_H

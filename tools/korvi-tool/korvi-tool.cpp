@@ -35,6 +35,8 @@ int runVersionCommand(llvm::ArrayRef<llvm::StringRef> args) {
 constexpr Subcommand kSubcommands[] = {
     {"version", "version                 print the version text",
      runVersionCommand},
+    {"sat", "sat FILE|- [--assume LITS]  solve a DIMACS CNF formula",
+     runSATCommand},
 };
 
 void printHelp(llvm::raw_ostream &os) {
