@@ -7,7 +7,6 @@
 #include "llvm/Support/raw_ostream.h"
 
 #include <climits>
-#include <cstdlib>
 
 using namespace korvi::tool;
 using llvm::StringRef;
@@ -111,16 +110,17 @@ llvm::Error DIMACSParser::parseHeader(llvm::ArrayRef<StringRef> tokens) {
 llvm::Error DIMACSParser::parseLiteral(StringRef token) {
   Position position = positionOf(token);
   StringRef digits = token;
-  digits.consume_front("-");
+  bool negative = digits.consume_front("-");
   if (!isDecimal(digits))
     return error(position, "expected a literal, found " + quote(token));
-  long long literal;
-  if (token.getAsInteger(10, literal) ||
-      std::abs(literal) > static_cast<long long>(formula.numVariables))
+  unsigned long long variable;
+  if (digits.getAsInteger(10, variable) || variable > formula.numVariables)
     return error(position, "literal " + quote(token) +
                                " is out of range; the header declares " +
                                llvm::Twine(formula.numVariables) +
                                " variables");
+  int literal =
+      negative ? -static_cast<int>(variable) : static_cast<int>(variable);
   // The first token of a clause (its terminator, for an empty clause) starts
   // a new clause.
   if (!clauseOpen && numClausesRead == formula.numClauses)

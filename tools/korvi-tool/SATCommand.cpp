@@ -140,7 +140,7 @@ int korvi::tool::runSATCommand(llvm::ArrayRef<StringRef> args) {
     return kDataErrorExitCode;
   }
   for (int literal : assumptions) {
-    if (static_cast<unsigned>(std::abs(literal)) > formula->numVariables) {
+    if (std::abs(static_cast<long long>(literal)) > formula->numVariables) {
       reportError("'--assume' literal " + llvm::Twine(literal) +
                   " is out of range; the formula has " +
                   llvm::Twine(formula->numVariables) + " variables");
