@@ -45,10 +45,8 @@ void korvi::addOrClauses(int out, ArrayRef<int> inputs,
 }
 
 void korvi::addXorClauses(int out, int lhs, int rhs, ClauseCallback addClause) {
-  int clauses[4][3] = {{-lhs, -rhs, -out},
-                       {lhs, rhs, -out},
-                       {lhs, -rhs, out},
-                       {-lhs, rhs, out}};
+  int clauses[4][3] = {
+      {-lhs, -rhs, -out}, {lhs, rhs, -out}, {lhs, -rhs, out}, {-lhs, rhs, out}};
   for (auto &clause : clauses)
     addClause(clause);
 }

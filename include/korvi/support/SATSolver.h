@@ -1,4 +1,5 @@
-//===- SATSolver.h - CNF encodings and an incremental SAT solver -*- C++ -*-===//
+//===- SATSolver.h - CNF encodings and an incremental SAT solver -*- C++
+//-*-===//
 //
 // Literals follow the DIMACS convention: variables are positive `int`s
 // numbered from 1, a literal is v or -v, and a clause is an array of literals
@@ -7,8 +8,9 @@
 // The encoders turn gates and cardinality constraints into clauses and hand
 // each clause to a caller-supplied callback the moment it is produced; they
 // request auxiliary variables from a second callback. The callbacks have the
-// shapes of `IncrementalSATSolver::addClause` and `IncrementalSATSolver::newVar`
-// so that a solver can be fed directly, but the encoders know no solver.
+// shapes of `IncrementalSATSolver::addClause` and
+// `IncrementalSATSolver::newVar` so that a solver can be fed directly, but the
+// encoders know no solver.
 //
 //===----------------------------------------------------------------------===//
 
