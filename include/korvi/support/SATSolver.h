@@ -1,5 +1,4 @@
-//===- SATSolver.h - CNF encodings and an incremental SAT solver -*- C++
-//-*-===//
+//===- SATSolver.h - CNF encodings and a SAT solver ------------*- C++ -*-===//
 //
 // Literals follow the DIMACS convention: variables are positive `int`s
 // numbered from 1, a literal is v or -v, and a clause is an array of literals
