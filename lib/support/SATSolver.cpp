@@ -8,6 +8,8 @@
 #include "llvm/ADT/Twine.h"
 #include "llvm/Support/SMTAPI.h"
 
+#include <cassert>
+#include <climits>
 #include <cstdlib>
 
 using namespace korvi;
@@ -180,6 +182,7 @@ int Z3SATSolver::newVariable() {
 }
 
 llvm::SMTExprRef Z3SATSolver::getLiteralExpr(int literal) {
+  assert(literal != 0 && literal != INT_MIN && "not a literal");
   int variable = std::abs(literal);
   reserveVars(variable);
   llvm::SMTExprRef expr = variables[variable - 1];
