@@ -1,5 +1,540 @@
-//===- SATSolverTest.cpp - CNF encodings and the SAT solver tests ---===//
+//===- SATSolverTest.cpp - CNF encodings and the SAT solver tests ---------===//
 
 #include "korvi/support/SATSolver.h"
 
+#include "llvm/ADT/STLExtras.h"
+#include "llvm/ADT/StringExtras.h"
+#include "llvm/Support/raw_ostream.h"
+
 #include "gtest/gtest.h"
+
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace korvi;
+
+namespace {
+
+using Clause = std::vector<int>;
+
+/// Records the clauses and variable requests of an encoder in one log, so
+/// that their interleaving is visible: a clause as its literals joined by
+/// spaces, a request as "new N". Fresh variables count up from `nextVar`.
+struct EncoderLog {
+  explicit EncoderLog(int nextVar) : nextVar(nextVar) {}
+
+  void clause(llvm::ArrayRef<int> literals) {
+    std::string text;
+    llvm::raw_string_ostream os(text);
+    llvm::interleave(literals, os, " ");
+    events.push_back(text);
+  }
+  int newVar() {
+    events.push_back("new " + std::to_string(nextVar));
+    return nextVar++;
+  }
+  std::function<void(llvm::ArrayRef<int>)> clauseCallback() {
+    return [this](llvm::ArrayRef<int> literals) { clause(literals); };
+  }
+  std::function<int()> varCallback() {
+    return [this] { return newVar(); };
+  }
+
+  int nextVar;
+  std::vector<std::string> events;
+};
+
+struct EncoderCase {
+  const char *name;
+  /// The first variable the log hands out.
+  int firstFreshVar;
+  std::function<void(EncoderLog &)> encode;
+  std::vector<std::string> expected;
+};
+
+TEST(SATEncodingTest, EmitsClausesAndRequestsInOrder) {
+  const EncoderCase cases[] = {
+      {"and",
+       4,
+       [](EncoderLog &log) { addAndClauses(3, {1, 2}, log.clauseCallback()); },
+       {"-3 1", "-3 2", "-1 -2 3"}},
+      {"or",
+       4,
+       [](EncoderLog &log) { addOrClauses(3, {1, 2}, log.clauseCallback()); },
+       {"-1 3", "-2 3", "-3 1 2"}},
+      {"and over a negative input",
+       4,
+       [](EncoderLog &log) { addAndClauses(3, {-1}, log.clauseCallback()); },
+       {"-3 -1", "1 3"}},
+      {"and of nothing",
+       8,
+       [](EncoderLog &log) { addAndClauses(7, {}, log.clauseCallback()); },
+       {"7"}},
+      {"or of nothing",
+       8,
+       [](EncoderLog &log) { addOrClauses(7, {}, log.clauseCallback()); },
+       {"-7"}},
+      {"xor",
+       4,
+       [](EncoderLog &log) { addXorClauses(3, 1, 2, log.clauseCallback()); },
+       {"-1 -2 -3", "1 2 -3", "1 -2 3", "-1 2 3"}},
+      {"parity of three",
+       5,
+       [](EncoderLog &log) {
+         addParityClauses(4, {1, 2, 3}, log.clauseCallback(),
+                          log.varCallback());
+       },
+       {"new 5", "-1 -2 -5", "1 2 -5", "1 -2 5", "-1 2 5", "-5 -3 -4", "5 3 -4",
+        "5 -3 4", "-5 3 4"}},
+      {"parity of four interleaves requests",
+       5,
+       [](EncoderLog &log) {
+         addParityClauses(-9, {1, -2, 3, 4}, log.clauseCallback(),
+                          log.varCallback());
+       },
+       {"new 5", "-1 2 -5", "1 -2 -5", "1 2 5", "-1 -2 5", "new 6", "-5 -3 -6",
+        "5 3 -6", "5 -3 6", "-5 3 6", "-6 -4 9", "6 4 9", "6 -4 -9",
+        "-6 4 -9"}},
+      {"parity of two is xor",
+       4,
+       [](EncoderLog &log) {
+         addParityClauses(3, {1, 2}, log.clauseCallback(), log.varCallback());
+       },
+       {"-1 -2 -3", "1 2 -3", "1 -2 3", "-1 2 3"}},
+      {"parity of one",
+       3,
+       [](EncoderLog &log) {
+         addParityClauses(2, {-1}, log.clauseCallback(), log.varCallback());
+       },
+       {"-2 -1", "2 1"}},
+      {"parity of nothing is false",
+       3,
+       [](EncoderLog &log) {
+         addParityClauses(2, {}, log.clauseCallback(), log.varCallback());
+       },
+       {"-2"}},
+      {"at most one of nothing",
+       1,
+       [](EncoderLog &log) {
+         addAtMostOneClauses({}, log.clauseCallback(), log.varCallback());
+       },
+       {}},
+      {"at most one of one",
+       2,
+       [](EncoderLog &log) {
+         addAtMostOneClauses({1}, log.clauseCallback(), log.varCallback());
+       },
+       {}},
+      {"at most one of three",
+       4,
+       [](EncoderLog &log) {
+         addAtMostOneClauses({1, 2, 3}, log.clauseCallback(),
+                             log.varCallback());
+       },
+       {"new 4", "new 5", "-1 4", "-2 5", "-4 5", "-4 -2", "-5 -3"}},
+      {"exactly one of two",
+       3,
+       [](EncoderLog &log) {
+         addExactlyOneClauses({1, 2}, log.clauseCallback(), log.varCallback());
+       },
+       {"1 2", "new 3", "-1 3", "-3 -2"}},
+      {"exactly one of one",
+       5,
+       [](EncoderLog &log) {
+         addExactlyOneClauses({-4}, log.clauseCallback(), log.varCallback());
+       },
+       {"-4"}},
+      {"exactly one of nothing is the empty clause",
+       1,
+       [](EncoderLog &log) {
+         addExactlyOneClauses({}, log.clauseCallback(), log.varCallback());
+       },
+       {""}},
+  };
+  for (const EncoderCase &testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    EncoderLog log(testCase.firstFreshVar);
+    testCase.encode(log);
+    EXPECT_EQ(log.events, testCase.expected);
+  }
+}
+
+/// Whether `literal` is true when bit v - 1 of `assignment` is variable v.
+bool isTrue(int literal, unsigned assignment) {
+  bool value = (assignment >> (std::abs(literal) - 1)) & 1;
+  return literal > 0 ? value : !value;
+}
+
+bool satisfies(const std::vector<Clause> &clauses, unsigned assignment) {
+  return llvm::all_of(clauses, [&](const Clause &clause) {
+    return llvm::any_of(
+        clause, [&](int literal) { return isTrue(literal, assignment); });
+  });
+}
+
+/// An encoder under brute force: `encode` writes the clauses of the
+/// constraint on `out` and `inputs`, `holds` says whether an assignment of
+/// those literals meets it, and `freshVars` is the number of auxiliary
+/// variables expected for n inputs.
+struct BruteForceCase {
+  const char *name;
+  unsigned maxInputs;
+  std::function<void(int out, llvm::ArrayRef<int> inputs,
+                     ClauseCallback addClause, NewVarCallback newVar)>
+      encode;
+  std::function<bool(bool out, llvm::ArrayRef<bool> inputs)> holds;
+  std::function<unsigned(unsigned numInputs)> freshVars;
+};
+
+unsigned countTrue(llvm::ArrayRef<bool> values) {
+  return llvm::count(values, true);
+}
+
+// For every input count up to six, several literal polarities, and every
+// assignment of the inputs and the output, the clauses must be satisfiable
+// by some assignment of the auxiliary variables exactly when the constraint
+// holds.
+TEST(SATEncodingTest, EncodesTheConstraintForEveryAssignment) {
+  auto none = [](unsigned) { return 0u; };
+  const BruteForceCase cases[] = {
+      {"and", 6,
+       [](int out, llvm::ArrayRef<int> inputs, ClauseCallback addClause,
+          NewVarCallback) { addAndClauses(out, inputs, addClause); },
+       [](bool out, llvm::ArrayRef<bool> inputs) {
+         return out == (countTrue(inputs) == inputs.size());
+       },
+       none},
+      {"or", 6,
+       [](int out, llvm::ArrayRef<int> inputs, ClauseCallback addClause,
+          NewVarCallback) { addOrClauses(out, inputs, addClause); },
+       [](bool out, llvm::ArrayRef<bool> inputs) {
+         return out == (countTrue(inputs) != 0);
+       },
+       none},
+      {"xor", 2,
+       [](int out, llvm::ArrayRef<int> inputs, ClauseCallback addClause,
+          NewVarCallback) {
+         if (inputs.size() == 2)
+           addXorClauses(out, inputs[0], inputs[1], addClause);
+       },
+       [](bool out, llvm::ArrayRef<bool> inputs) {
+         return inputs.size() != 2 || out == (inputs[0] != inputs[1]);
+       },
+       none},
+      {"parity", 6,
+       [](int out, llvm::ArrayRef<int> inputs, ClauseCallback addClause,
+          NewVarCallback newVar) {
+         addParityClauses(out, inputs, addClause, newVar);
+       },
+       [](bool out, llvm::ArrayRef<bool> inputs) {
+         return out == (countTrue(inputs) % 2 == 1);
+       },
+       [](unsigned n) { return n < 2 ? 0 : n - 2; }},
+      {"at most one", 6,
+       [](int, llvm::ArrayRef<int> inputs, ClauseCallback addClause,
+          NewVarCallback newVar) {
+         addAtMostOneClauses(inputs, addClause, newVar);
+       },
+       [](bool, llvm::ArrayRef<bool> inputs) { return countTrue(inputs) <= 1; },
+       [](unsigned n) { return n < 2 ? 0 : n - 1; }},
+      {"exactly one", 6,
+       [](int, llvm::ArrayRef<int> inputs, ClauseCallback addClause,
+          NewVarCallback newVar) {
+         addExactlyOneClauses(inputs, addClause, newVar);
+       },
+       [](bool, llvm::ArrayRef<bool> inputs) { return countTrue(inputs) == 1; },
+       [](unsigned n) { return n < 2 ? 0 : n - 1; }},
+  };
+
+  for (const BruteForceCase &testCase : cases) {
+    for (unsigned n = 0; n <= testCase.maxInputs; ++n) {
+      // Input i is variable i + 1, negated where bit i of the mask is set;
+      // the output is variable n + 1, of either polarity.
+      for (unsigned signMask : {0u, 0x15u, 0x3fu}) {
+        for (int outSign : {1, -1}) {
+          SCOPED_TRACE(std::string(testCase.name) + " over " +
+                       std::to_string(n) + " inputs, sign mask " +
+                       std::to_string(signMask) + ", output sign " +
+                       std::to_string(outSign));
+          std::vector<int> inputs;
+          for (unsigned i = 0; i < n; ++i)
+            inputs.push_back((signMask >> i & 1) ? -int(i + 1) : int(i + 1));
+          int out = outSign * int(n + 1);
+
+          std::vector<Clause> clauses;
+          int nextVar = n + 2;
+          testCase.encode(
+              out, inputs,
+              [&](llvm::ArrayRef<int> clause) {
+                clauses.emplace_back(clause.begin(), clause.end());
+              },
+              [&] { return nextVar++; });
+          unsigned numFresh = nextVar - (n + 2);
+          ASSERT_EQ(numFresh, testCase.freshVars(n));
+
+          for (unsigned assignment = 0; assignment < (2u << n); ++assignment) {
+            llvm::SmallVector<bool, 6> inputValues;
+            for (int input : inputs)
+              inputValues.push_back(isTrue(input, assignment));
+            bool expected =
+                testCase.holds(isTrue(out, assignment), inputValues);
+            bool found = false;
+            for (unsigned aux = 0; aux < (1u << numFresh) && !found; ++aux)
+              found = satisfies(clauses, assignment | aux << (n + 1));
+            ASSERT_EQ(found, expected) << "assignment " << assignment;
+          }
+        }
+      }
+    }
+  }
+}
+
+constexpr int kSat = IncrementalSATSolver::kSatisfiable;
+constexpr int kUnsat = IncrementalSATSolver::kUnsatisfiable;
+
+TEST(Z3SATSolverTest, FreshSolverIsSatisfiableWithNoVariables) {
+  auto solver = createZ3SATSolver();
+  EXPECT_EQ(solver->val(1), 0);
+  EXPECT_EQ(solver->solve(), kSat);
+  EXPECT_EQ(solver->val(1), 0);
+}
+
+TEST(Z3SATSolverTest, ClausesArePermanent) {
+  auto solver = createZ3SATSolver();
+  solver->add(1);
+  solver->add(0);
+  EXPECT_EQ(solver->solve(), kSat);
+  EXPECT_EQ(solver->val(1), 1);
+  EXPECT_EQ(solver->val(-1), 0);
+  solver->add(-1);
+  solver->add(0);
+  EXPECT_EQ(solver->solve(), kUnsat);
+  EXPECT_EQ(solver->solve(), kUnsat);
+}
+
+TEST(Z3SATSolverTest, ValOfANegativeLiteralIsZero) {
+  auto solver = createZ3SATSolver();
+  solver->addClause({-1});
+  ASSERT_EQ(solver->solve(), kSat);
+  EXPECT_EQ(solver->val(1), -1);
+  EXPECT_EQ(solver->val(-1), 0);
+  EXPECT_EQ(solver->val(0), 0);
+  EXPECT_EQ(solver->val(2), 0);
+}
+
+TEST(Z3SATSolverTest, EmptyClauseMakesEverySolveUnsatisfiable) {
+  auto solver = createZ3SATSolver();
+  solver->add(0);
+  EXPECT_EQ(solver->solve(), kUnsat);
+  solver->addClause({1, 2});
+  EXPECT_EQ(solver->solve({1}), kUnsat);
+  EXPECT_EQ(solver->solve(), kUnsat);
+  EXPECT_EQ(solver->val(1), 0);
+}
+
+TEST(Z3SATSolverTest, AssumptionsLastOneSolve) {
+  auto solver = createZ3SATSolver();
+  solver->addClause({1});
+  solver->assume(-1);
+  solver->assume(0); // Ignored.
+  EXPECT_EQ(solver->solve(), kUnsat);
+  EXPECT_EQ(solver->solve(), kSat);
+  EXPECT_EQ(solver->val(1), 1);
+
+  EXPECT_EQ(solver->solve({-1}), kUnsat);
+  EXPECT_EQ(solver->solve(), kSat);
+
+  // Explicit assumptions leave the collected ones for the next `solve()`.
+  solver->assume(2);
+  EXPECT_EQ(solver->solve({-2}), kSat);
+  EXPECT_EQ(solver->val(2), -2);
+  EXPECT_EQ(solver->solve(), kSat);
+  EXPECT_EQ(solver->val(2), 2);
+}
+
+// Every change after a satisfiable solve discards the model.
+TEST(Z3SATSolverTest, AnyChangeDiscardsTheModel) {
+  const std::pair<const char *, std::function<void(IncrementalSATSolver &)>>
+      changes[] = {
+          {"add of a literal", [](IncrementalSATSolver &s) { s.add(2); }},
+          {"add of a terminator", [](IncrementalSATSolver &s) { s.add(0); }},
+          {"assume", [](IncrementalSATSolver &s) { s.assume(1); }},
+          {"assume of zero", [](IncrementalSATSolver &s) { s.assume(0); }},
+          {"unsatisfiable solve",
+           [](IncrementalSATSolver &s) { s.solve({-1}); }},
+      };
+  for (const auto &[name, change] : changes) {
+    SCOPED_TRACE(name);
+    auto solver = createZ3SATSolver();
+    solver->addClause({1});
+    ASSERT_EQ(solver->solve(), kSat);
+    ASSERT_EQ(solver->val(1), 1);
+    change(*solver);
+    EXPECT_EQ(solver->val(1), 0);
+  }
+}
+
+TEST(Z3SATSolverTest, DeclaringVariablesKeepsTheModel) {
+  auto solver = createZ3SATSolver();
+  solver->addClause({1});
+  ASSERT_EQ(solver->solve(), kSat);
+  EXPECT_EQ(solver->newVar(), 2);
+  solver->reserveVars(4);
+  EXPECT_EQ(solver->val(1), 1);
+  // The new variables are not in the model.
+  EXPECT_EQ(solver->val(2), 0);
+  EXPECT_EQ(solver->val(4), 0);
+}
+
+TEST(Z3SATSolverTest, LiteralsAndReservationsDeclareVariables) {
+  auto solver = createZ3SATSolver();
+  solver->add(3);
+  EXPECT_EQ(solver->newVar(), 4);
+  solver->reserveVars(6);
+  solver->reserveVars(2);
+  EXPECT_EQ(solver->newVar(), 7);
+  // The open clause [3] is closed and kept.
+  solver->add(0);
+  solver->assume(-9);
+  ASSERT_EQ(solver->solve(), kSat);
+  EXPECT_EQ(solver->val(3), 3);
+  EXPECT_EQ(solver->val(9), -9);
+  EXPECT_EQ(solver->newVar(), 10);
+
+  auto reserved = createZ3SATSolver();
+  reserved->reserveVars(5);
+  EXPECT_EQ(reserved->newVar(), 6);
+}
+
+TEST(Z3SATSolverTest, FactoriesAndConflictLimit) {
+  EXPECT_EQ(createCadicalSATSolver(CadicalSATSolverOptions()), nullptr);
+  EXPECT_TRUE(hasIncrementalSATSolverBackend());
+
+  // Four pigeons in three holes: the limit must not turn the answer into
+  // "unknown".
+  auto solver = createZ3SATSolver();
+  solver->setConflictLimit(1);
+  auto hole = [](int pigeon, int h) { return pigeon * 3 + h + 1; };
+  for (int pigeon = 0; pigeon < 4; ++pigeon)
+    solver->addClause({hole(pigeon, 0), hole(pigeon, 1), hole(pigeon, 2)});
+  for (int h = 0; h < 3; ++h)
+    for (int p = 0; p < 4; ++p)
+      for (int q = p + 1; q < 4; ++q)
+        solver->addClause({-hole(p, h), -hole(q, h)});
+  EXPECT_EQ(solver->solve(), kUnsat);
+}
+
+/// Records the calls of the base class's operations.
+class RecordingSolver : public IncrementalSATSolver {
+public:
+  void add(int literal) override { added.push_back(literal); }
+  void assume(int) override {}
+  int solve() override { return kUnknown; }
+  int solve(llvm::ArrayRef<int>) override { return kUnknown; }
+  int val(int) const override { return 0; }
+  void reserveVars(int) override {}
+  int newVar() override { return 0; }
+
+  std::vector<int> added;
+};
+
+TEST(IncrementalSATSolverTest, AddClauseAddsLiteralsThenTheTerminator) {
+  RecordingSolver solver;
+  solver.addClause({3, -1, 2});
+  solver.addClause({});
+  solver.setConflictLimit(5);
+  EXPECT_EQ(solver.added, (std::vector<int>{3, -1, 2, 0, 0}));
+}
+
+// The encoders feed a solver directly: exactly one of five literals has
+// exactly five models over those literals, and a parity chain computes the
+// parity of whatever its inputs are assumed to be.
+TEST(Z3SATSolverTest, EncodersDriveTheSolver) {
+  auto solver = createZ3SATSolver();
+  solver->reserveVars(5);
+  std::vector<int> literals = {1, 2, 3, 4, 5};
+  auto addClause = [&](llvm::ArrayRef<int> clause) {
+    solver->addClause(clause);
+  };
+  auto newVar = [&] { return solver->newVar(); };
+  addExactlyOneClauses(literals, addClause, newVar);
+  int models = 0;
+  while (solver->solve() == kSat) {
+    ++models;
+    std::vector<int> blocking;
+    for (int literal : literals)
+      blocking.push_back(-solver->val(literal));
+    EXPECT_EQ(llvm::count_if(blocking, [](int l) { return l < 0; }), 1);
+    solver->addClause(blocking);
+    ASSERT_LE(models, 5);
+  }
+  EXPECT_EQ(models, 5);
+
+  auto parity = createZ3SATSolver();
+  parity->reserveVars(6);
+  addParityClauses(
+      6, {1, -2, 3, 4, 5},
+      [&](llvm::ArrayRef<int> clause) { parity->addClause(clause); },
+      [&] { return parity->newVar(); });
+  for (unsigned inputs = 0; inputs < 32; ++inputs) {
+    std::vector<int> assumptions;
+    bool odd = false;
+    for (int v = 1; v <= 5; ++v) {
+      bool value = inputs >> (v - 1) & 1;
+      assumptions.push_back(value ? v : -v);
+      odd ^= v == 2 ? !value : value;
+    }
+    ASSERT_EQ(parity->solve(assumptions), kSat);
+    EXPECT_EQ(parity->val(6), odd ? 6 : -6) << "inputs " << inputs;
+  }
+}
+
+// Many solves under changing assumptions on one random formula agree with
+// brute force, and every model satisfies the clauses and the assumptions.
+TEST(Z3SATSolverTest, IncrementalSolvesAgreeWithBruteForce) {
+  constexpr int kVars = 12;
+  std::mt19937 random(2024);
+  std::uniform_int_distribution<int> variable(1, kVars), coin(0, 1);
+  auto randomLiteral = [&] {
+    int v = variable(random);
+    return coin(random) ? v : -v;
+  };
+
+  auto solver = createZ3SATSolver();
+  std::vector<Clause> clauses;
+  for (int i = 0; i < 40; ++i) {
+    clauses.push_back({randomLiteral(), randomLiteral(), randomLiteral()});
+    solver->addClause(clauses.back());
+  }
+  for (int round = 0; round < 60; ++round) {
+    std::vector<int> assumptions;
+    for (int i = 0, e = 1 + round % 5; i < e; ++i)
+      assumptions.push_back(randomLiteral());
+    bool useCollected = round % 2;
+    if (useCollected)
+      for (int literal : assumptions)
+        solver->assume(literal);
+
+    std::vector<Clause> constrained = clauses;
+    for (int literal : assumptions)
+      constrained.push_back({literal});
+    bool expected = false;
+    for (unsigned a = 0; a < (1u << kVars) && !expected; ++a)
+      expected = satisfies(constrained, a);
+
+    int result = useCollected ? solver->solve() : solver->solve(assumptions);
+    ASSERT_EQ(result, expected ? kSat : kUnsat) << "round " << round;
+    if (!expected)
+      continue;
+    unsigned model = 0;
+    for (int v = 1; v <= kVars; ++v)
+      if (solver->val(v) == v)
+        model |= 1u << (v - 1);
+    EXPECT_TRUE(satisfies(constrained, model)) << "round " << round;
+  }
+}
+
+} // namespace

@@ -1,3 +1,278 @@
-//===- SATSolver.cpp - CNF encodings and the SAT solver ---===//
+//===- SATSolver.cpp - CNF encodings and an incremental SAT solver --------===//
 
 #include "korvi/support/SATSolver.h"
+
+#include "llvm/ADT/APSInt.h"
+#include "llvm/ADT/SmallString.h"
+#include "llvm/ADT/SmallVector.h"
+#include "llvm/ADT/Twine.h"
+#include "llvm/Support/SMTAPI.h"
+
+#include <cassert>
+#include <climits>
+#include <cstdlib>
+
+using namespace korvi;
+using llvm::ArrayRef;
+
+//===----------------------------------------------------------------------===//
+// Clause encodings
+//===----------------------------------------------------------------------===//
+
+void korvi::addAndClauses(int out, ArrayRef<int> inputs,
+                          ClauseCallback addClause) {
+  for (int input : inputs) {
+    int clause[] = {-out, input};
+    addClause(clause);
+  }
+  llvm::SmallVector<int, 12> longClause;
+  longClause.reserve(inputs.size() + 1);
+  for (int input : inputs)
+    longClause.push_back(-input);
+  longClause.push_back(out);
+  addClause(longClause);
+}
+
+void korvi::addOrClauses(int out, ArrayRef<int> inputs,
+                         ClauseCallback addClause) {
+  for (int input : inputs) {
+    int clause[] = {-input, out};
+    addClause(clause);
+  }
+  llvm::SmallVector<int, 12> longClause;
+  longClause.reserve(inputs.size() + 1);
+  longClause.push_back(-out);
+  longClause.append(inputs.begin(), inputs.end());
+  addClause(longClause);
+}
+
+void korvi::addXorClauses(int out, int lhs, int rhs, ClauseCallback addClause) {
+  int clauses[4][3] = {
+      {-lhs, -rhs, -out}, {lhs, rhs, -out}, {lhs, -rhs, out}, {-lhs, rhs, out}};
+  for (auto &clause : clauses)
+    addClause(clause);
+}
+
+void korvi::addParityClauses(int out, ArrayRef<int> inputs,
+                             ClauseCallback addClause, NewVarCallback newVar) {
+  // The parity of no inputs is false.
+  if (inputs.empty()) {
+    int clause[] = {-out};
+    addClause(clause);
+    return;
+  }
+  if (inputs.size() == 1) {
+    int first[] = {-out, inputs[0]};
+    addClause(first);
+    int second[] = {out, -inputs[0]};
+    addClause(second);
+    return;
+  }
+  int accumulator = inputs[0];
+  for (size_t k = 1, e = inputs.size(); k != e; ++k) {
+    int result = k + 1 == e ? out : newVar();
+    addXorClauses(result, accumulator, inputs[k], addClause);
+    accumulator = result;
+  }
+}
+
+void korvi::addAtMostOneClauses(ArrayRef<int> literals,
+                                ClauseCallback addClause,
+                                NewVarCallback newVar) {
+  size_t n = literals.size();
+  if (n < 2)
+    return;
+  // s_i is true when one of x_0 .. x_i is.
+  llvm::SmallVector<int, 8> counters;
+  counters.reserve(n - 1);
+  for (size_t i = 0; i + 1 < n; ++i)
+    counters.push_back(newVar());
+
+  auto emit = [&](int first, int second) {
+    int clause[] = {first, second};
+    addClause(clause);
+  };
+  emit(-literals[0], counters[0]);
+  for (size_t i = 0; i + 2 < n; ++i) {
+    emit(-literals[i + 1], counters[i + 1]);
+    emit(-counters[i], counters[i + 1]);
+    emit(-counters[i], -literals[i + 1]);
+  }
+  emit(-counters[n - 2], -literals[n - 1]);
+}
+
+void korvi::addExactlyOneClauses(ArrayRef<int> literals,
+                                 ClauseCallback addClause,
+                                 NewVarCallback newVar) {
+  addClause(literals);
+  addAtMostOneClauses(literals, addClause, newVar);
+}
+
+//===----------------------------------------------------------------------===//
+// IncrementalSATSolver
+//===----------------------------------------------------------------------===//
+
+IncrementalSATSolver::~IncrementalSATSolver() = default;
+
+void IncrementalSATSolver::setConflictLimit(int) {}
+
+void IncrementalSATSolver::addClause(ArrayRef<int> clause) {
+  for (int literal : clause)
+    add(literal);
+  add(0);
+}
+
+//===----------------------------------------------------------------------===//
+// Z3SATSolver
+//===----------------------------------------------------------------------===//
+
+namespace {
+/// A solver on Z3 through LLVM's SMT interface. Each variable is a Boolean
+/// constant "v<N>"; clauses are asserted permanently when closed, and each
+/// solve asserts its assumptions in a pushed scope that stays open, keeping
+/// the model readable, until the next change pops it.
+class Z3SATSolver : public IncrementalSATSolver {
+public:
+  Z3SATSolver() : solver(llvm::CreateZ3Solver()) {}
+  ~Z3SATSolver() override { closeSolveScope(); }
+
+  void add(int literal) override;
+  void assume(int literal) override;
+  int solve() override;
+  int solve(ArrayRef<int> assumptions) override;
+  int val(int literal) const override;
+  void reserveVars(int maxVariable) override;
+  int newVar() override;
+
+private:
+  /// Pops the scope of the last solve, if open, discarding its answer.
+  void closeSolveScope();
+  /// Creates the constant of the next variable and returns its number.
+  int newVariable();
+  /// Returns the expression of `literal`, declaring its variable if needed.
+  llvm::SMTExprRef getLiteralExpr(int literal);
+
+  llvm::SMTSolverRef solver;
+  /// Variable k is entry k - 1.
+  llvm::SmallVector<llvm::SMTExprRef, 6> variables;
+  /// Assumptions collected by `assume` for the next `solve()`.
+  llvm::SmallVector<int, 12> assumptions;
+  /// Literals of the clause under construction.
+  llvm::SmallVector<int, 12> clause;
+  int maxVariable = 0;
+  int lastResult = kUnknown;
+  bool inSolveScope = false;
+};
+} // namespace
+
+void Z3SATSolver::closeSolveScope() {
+  if (!inSolveScope)
+    return;
+  solver->pop(1);
+  inSolveScope = false;
+  lastResult = kUnknown;
+}
+
+int Z3SATSolver::newVariable() {
+  int number = variables.size() + 1;
+  llvm::SmallString<16> name;
+  ("v" + llvm::Twine(number)).toVector(name);
+  variables.push_back(solver->mkSymbol(name.c_str(), solver->getBoolSort()));
+  return number;
+}
+
+llvm::SMTExprRef Z3SATSolver::getLiteralExpr(int literal) {
+  assert(literal != 0 && literal != INT_MIN && "not a literal");
+  int variable = std::abs(literal);
+  reserveVars(variable);
+  llvm::SMTExprRef expr = variables[variable - 1];
+  return literal < 0 ? solver->mkNot(expr) : expr;
+}
+
+void Z3SATSolver::add(int literal) {
+  closeSolveScope();
+  if (literal != 0) {
+    reserveVars(std::abs(literal));
+    clause.push_back(literal);
+    return;
+  }
+  llvm::SMTExprRef expr = nullptr;
+  for (int element : clause) {
+    llvm::SMTExprRef literalExpr = getLiteralExpr(element);
+    expr = expr ? solver->mkOr(expr, literalExpr) : literalExpr;
+  }
+  if (!expr)
+    expr = solver->mkBoolean(false);
+  solver->addConstraint(expr);
+  clause.clear();
+}
+
+void Z3SATSolver::assume(int literal) {
+  closeSolveScope();
+  if (literal != 0)
+    assumptions.push_back(literal);
+}
+
+int Z3SATSolver::solve() {
+  llvm::SmallVector<int, 12> current = std::move(assumptions);
+  assumptions.clear();
+  return solve(ArrayRef<int>(current));
+}
+
+int Z3SATSolver::solve(ArrayRef<int> assumptionLiterals) {
+  closeSolveScope();
+  solver->push();
+  inSolveScope = true;
+  for (int literal : assumptionLiterals)
+    solver->addConstraint(getLiteralExpr(literal));
+  std::optional<bool> answer = solver->check();
+  if (!answer)
+    lastResult = kUnknown;
+  else
+    lastResult = *answer ? kSatisfiable : kUnsatisfiable;
+  return lastResult;
+}
+
+int Z3SATSolver::val(int literal) const {
+  if (literal < 1 || lastResult != kSatisfiable || literal > maxVariable)
+    return 0;
+  llvm::APSInt value(llvm::APInt(1, 0), /*isUnsigned=*/true);
+  if (!solver->getInterpretation(variables[literal - 1], value))
+    return 0;
+  return llvm::APSInt::compareValues(value, llvm::APSInt::get(0)) != 0
+             ? literal
+             : -literal;
+}
+
+void Z3SATSolver::reserveVars(int newMaxVariable) {
+  if (maxVariable >= newMaxVariable)
+    return;
+  while (static_cast<int>(variables.size()) < newMaxVariable)
+    newVariable();
+  maxVariable = newMaxVariable;
+}
+
+int Z3SATSolver::newVar() {
+  int number = newVariable();
+  if (number > maxVariable)
+    maxVariable = number;
+  return number;
+}
+
+//===----------------------------------------------------------------------===//
+// Factories
+//===----------------------------------------------------------------------===//
+
+std::unique_ptr<IncrementalSATSolver> korvi::createZ3SATSolver() {
+  return std::make_unique<Z3SATSolver>();
+}
+
+std::unique_ptr<IncrementalSATSolver>
+korvi::createCadicalSATSolver(const CadicalSATSolverOptions &) {
+  return nullptr;
+}
+
+bool korvi::hasIncrementalSATSolverBackend() {
+  Z3SATSolver solver;
+  return true;
+}

@@ -30,6 +30,8 @@ int runOptionsCommand(llvm::ArrayRef<llvm::StringRef> args);
 int runJSONToAttrCommand(llvm::ArrayRef<llvm::StringRef> args);
 /// `attr-to-json ATTRIBUTE|--file FILE`: prints an attribute's JSON form.
 int runAttrToJSONCommand(llvm::ArrayRef<llvm::StringRef> args);
+/// `sat FILE|- [--assume LITS]`: solves a DIMACS CNF formula.
+int runSATCommand(llvm::ArrayRef<llvm::StringRef> args);
 
 } // namespace korvi::tool
 

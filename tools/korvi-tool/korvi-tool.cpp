@@ -44,6 +44,8 @@ constexpr Subcommand kSubcommands[] = {
     {"attr-to-json",
      "attr-to-json ATTRIBUTE|--file FILE  print the JSON form of an attribute",
      runAttrToJSONCommand},
+    {"sat", "sat FILE|- [--assume LITS]  solve a DIMACS CNF formula",
+     runSATCommand},
 };
 
 void printHelp(llvm::raw_ostream &os) {

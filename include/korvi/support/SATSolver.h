@@ -1,8 +1,141 @@
-//===- SATSolver.h - CNF encodings and the SAT solver ---*- C++ -*-===//
+//===- SATSolver.h - CNF encodings and a SAT solver ------------*- C++ -*-===//
+//
+// Literals follow the DIMACS convention: variables are positive `int`s
+// numbered from 1, a literal is v or -v, and a clause is an array of literals
+// without a terminating 0.
+//
+// The encoders turn gates and cardinality constraints into clauses and hand
+// each clause to a caller-supplied callback the moment it is produced; they
+// request auxiliary variables from a second callback. The callbacks have the
+// shapes of `IncrementalSATSolver::addClause` and
+// `IncrementalSATSolver::newVar` so that a solver can be fed directly, but the
+// encoders know no solver.
+//
+//===----------------------------------------------------------------------===//
 
 #ifndef KORVI_SUPPORT_SATSOLVER_H
 #define KORVI_SUPPORT_SATSOLVER_H
 
-namespace korvi {} // namespace korvi
+#include "llvm/ADT/ArrayRef.h"
+#include "llvm/ADT/STLFunctionalExtras.h"
+
+#include <memory>
+
+namespace korvi {
+
+/// Receives one clause. The array is valid only during the call.
+using ClauseCallback = llvm::function_ref<void(llvm::ArrayRef<int>)>;
+/// Returns a fresh variable on every call.
+using NewVarCallback = llvm::function_ref<int()>;
+
+/// Encodes `out <-> AND(inputs)` (Tseitin): [-out, in_i] for each input in
+/// order, then [-in_0, ..., -in_{n-1}, out]. With no inputs this is the single
+/// clause [out]. Literals are complemented by negation only and never
+/// validated, so inputs may be negative literals.
+void addAndClauses(int out, llvm::ArrayRef<int> inputs,
+                   ClauseCallback addClause);
+
+/// Encodes `out <-> OR(inputs)` (Tseitin): [-in_i, out] for each input in
+/// order, then [-out, in_0, ..., in_{n-1}]. With no inputs this is the single
+/// clause [-out].
+void addOrClauses(int out, llvm::ArrayRef<int> inputs,
+                  ClauseCallback addClause);
+
+/// Encodes `out <-> lhs XOR rhs` as the four clauses [-lhs, -rhs, -out],
+/// [lhs, rhs, -out], [lhs, -rhs, out], [-lhs, rhs, out], in this order.
+void addXorClauses(int out, int lhs, int rhs, ClauseCallback addClause);
+
+/// Encodes `out <-> XOR(inputs)`. One input gives [-out, in_0], [out, -in_0].
+/// Two or more inputs give a left-to-right chain of `addXorClauses` steps,
+/// each intermediate result a fresh variable requested just before its step's
+/// clauses: n - 2 fresh variables and 4(n - 1) clauses. No inputs give the
+/// parity of nothing, out <-> false, as the single clause [-out].
+void addParityClauses(int out, llvm::ArrayRef<int> inputs,
+                      ClauseCallback addClause, NewVarCallback newVar);
+
+/// Encodes "at most one of `literals` is true" with the sequential counter:
+/// for n >= 2 it requests n - 1 fresh variables s_0 .. s_{n-2} before any
+/// clause, then emits [-x_0, s_0]; for i = 0 .. n-3 the clauses
+/// [-x_{i+1}, s_{i+1}], [-s_i, s_{i+1}], [-s_i, -x_{i+1}]; and finally
+/// [-s_{n-2}, -x_{n-1}] (3n - 4 clauses). Fewer than two literals emit nothing
+/// and request nothing.
+void addAtMostOneClauses(llvm::ArrayRef<int> literals, ClauseCallback addClause,
+                         NewVarCallback newVar);
+
+/// Encodes "exactly one of `literals` is true": the clause of all literals in
+/// order, then everything `addAtMostOneClauses` emits for them. With no
+/// literals this is the empty clause, which no assignment satisfies.
+void addExactlyOneClauses(llvm::ArrayRef<int> literals,
+                          ClauseCallback addClause, NewVarCallback newVar);
+
+/// An incremental SAT solver in the IPASIR style: clauses are added literal by
+/// literal and are permanent, `solve` runs under assumptions that last for
+/// one solve, and `val` reads the model of the last satisfiable solve.
+///
+/// Any change (`add`, `assume`, another `solve`) discards the previous answer
+/// and model. An instance is used from one thread at a time.
+class IncrementalSATSolver {
+public:
+  /// The result codes of `solve`.
+  static constexpr int kUnknown = 0;
+  static constexpr int kSatisfiable = 10;
+  static constexpr int kUnsatisfiable = 20;
+
+  virtual ~IncrementalSATSolver();
+
+  /// Adds `literal` to the clause under construction; 0 closes the clause and
+  /// adds it permanently (a clause closed with no literals is the empty
+  /// clause). Declares the literal's variable if needed.
+  virtual void add(int literal) = 0;
+
+  /// Adds an assumption for the next `solve()` only. A 0 literal is ignored.
+  virtual void assume(int literal) = 0;
+
+  /// Solves under the assumptions collected by `assume`, which are consumed.
+  /// Returns `kSatisfiable`, `kUnsatisfiable` or `kUnknown`.
+  virtual int solve() = 0;
+
+  /// Solves under `assumptions` (nonzero literals) instead of collected ones.
+  virtual int solve(llvm::ArrayRef<int> assumptions) = 0;
+
+  /// Returns `literal` if that variable is true in the model of the last
+  /// solve, `-literal` if it is false, and 0 if there is no such value: the
+  /// last solve was not satisfiable, the solver changed since, `literal` is
+  /// not a declared variable (negative literals included), or the model does
+  /// not mention it.
+  virtual int val(int literal) const = 0;
+
+  /// Limits the conflicts of later solves where the backend supports it. The
+  /// base class ignores the limit.
+  virtual void setConflictLimit(int limit);
+
+  /// Declares every variable up to `maxVariable`.
+  virtual void reserveVars(int maxVariable) = 0;
+
+  /// Adds the clause `clause` (no terminating 0): the base class calls `add`
+  /// for each literal in order and then `add(0)`.
+  virtual void addClause(llvm::ArrayRef<int> clause);
+
+  /// Declares and returns a fresh variable.
+  virtual int newVar() = 0;
+};
+
+/// Options of a CaDiCaL backend. No such backend is provided and the options
+/// are ignored.
+struct CadicalSATSolverOptions {};
+
+/// Returns a new solver backed by Z3 through `llvm::CreateZ3Solver()`.
+std::unique_ptr<IncrementalSATSolver> createZ3SATSolver();
+
+/// Returns an empty pointer: there is no CaDiCaL backend. `options` is
+/// ignored.
+std::unique_ptr<IncrementalSATSolver>
+createCadicalSATSolver(const CadicalSATSolverOptions &options);
+
+/// Creates and destroys a Z3-backed solver and returns true. (An LLVM built
+/// without Z3 reports a fatal error in `llvm::CreateZ3Solver()` instead.)
+bool hasIncrementalSATSolverBackend();
+
+} // namespace korvi
 
 #endif // KORVI_SUPPORT_SATSOLVER_H

@@ -1,0 +1,337 @@
+//===- SATSolverBench.cpp - The SAT solver against Z3's own API -----------===//
+//
+// Solves the same fixed-seed CNF formulas through `IncrementalSATSolver` and
+// directly through Z3's C++ API on Z3's simple solver (the kind the SMT
+// layer creates), to show what the layer costs: random 3-SAT near the
+// satisfiability threshold, a run of many solves under changing assumptions,
+// reading models, and adding clauses without solving.
+//
+//===----------------------------------------------------------------------===//
+
+#include "korvi/support/SATSolver.h"
+
+#include "benchmark/benchmark.h"
+#include "llvm/ADT/STLExtras.h"
+#include "llvm/Support/SMTAPI.h"
+
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <z3++.h>
+
+using namespace korvi;
+
+namespace {
+
+using Clause = std::vector<int>;
+
+struct Formula {
+  int numVariables;
+  std::vector<Clause> clauses;
+};
+
+/// A random 3-SAT formula: each clause has three distinct variables with
+/// random signs.
+Formula makeRandom3SAT(int numVariables, double ratio, unsigned seed) {
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> variable(1, numVariables), coin(0, 1);
+  Formula formula{numVariables, {}};
+  int numClauses = static_cast<int>(ratio * numVariables + 0.5);
+  for (int i = 0; i < numClauses; ++i) {
+    Clause clause;
+    while (clause.size() < 3) {
+      int v = variable(random);
+      if (llvm::is_contained(clause, v) || llvm::is_contained(clause, -v))
+        continue;
+      clause.push_back(coin(random) ? v : -v);
+    }
+    formula.clauses.push_back(clause);
+  }
+  return formula;
+}
+
+/// Random assumption sets of `size` literals over the formula's variables.
+std::vector<std::vector<int>> makeAssumptionSets(int numVariables, int count,
+                                                 int size, unsigned seed) {
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> variable(1, numVariables), coin(0, 1);
+  std::vector<std::vector<int>> sets(count);
+  for (auto &set : sets)
+    for (int i = 0; i < size; ++i) {
+      int v = variable(random);
+      set.push_back(coin(random) ? v : -v);
+    }
+  return sets;
+}
+
+/// The formulas near the threshold, built once: eight of 150 variables,
+/// four of 200 and two of 250, so that each size takes a few seconds at most.
+/// The search differs from formula to formula, and more formulas even out
+/// how lucky Z3's search is on either side.
+const std::vector<Formula> &thresholdFormulas(int numVariables) {
+  static std::vector<Formula> bySize[3];
+  unsigned index = (numVariables - 150) / 50;
+  std::vector<Formula> &formulas = bySize[index];
+  if (formulas.empty())
+    for (unsigned seed = 1; seed <= (8u >> index); ++seed)
+      formulas.push_back(makeRandom3SAT(numVariables, 4.26, seed));
+  return formulas;
+}
+
+/// Loads the formula into a new solver. The variables are declared first, as
+/// `Z3Direct` declares them, so that both hand Z3 the same terms in the same
+/// order and Z3 searches the same way.
+std::unique_ptr<IncrementalSATSolver> loadLayer(const Formula &formula) {
+  std::unique_ptr<IncrementalSATSolver> solver = createZ3SATSolver();
+  solver->reserveVars(formula.numVariables);
+  for (const Clause &clause : formula.clauses)
+    solver->addClause(clause);
+  return solver;
+}
+
+/// The formula in one Z3 context and simple solver, built the way the layer
+/// builds it: one Boolean constant per variable, left-nested disjunctions.
+struct Z3Direct {
+  explicit Z3Direct(const Formula &formula)
+      : solver(context, z3::solver::simple()) {
+    for (int v = 1; v <= formula.numVariables; ++v)
+      variables.push_back(
+          context.bool_const(("v" + std::to_string(v)).c_str()));
+    for (const Clause &clause : formula.clauses)
+      addClause(clause);
+  }
+  z3::expr literal(int l) {
+    z3::expr variable = variables[std::abs(l) - 1];
+    return l < 0 ? !variable : variable;
+  }
+  void addClause(const Clause &clause) {
+    z3::expr disjunction = literal(clause[0]);
+    for (size_t i = 1; i < clause.size(); ++i)
+      disjunction = disjunction || literal(clause[i]);
+    solver.add(disjunction);
+  }
+
+  z3::context context;
+  z3::solver solver;
+  z3::expr_vector variables{context};
+};
+
+void setSolveCounters(benchmark::State &state, int satisfiable, int total) {
+  state.counters["sat"] = satisfiable;
+  state.counters["formulas"] = total;
+}
+
+// Load and solve each of the formulas near the threshold.
+void BM_SolveThreshold_Layer(benchmark::State &state) {
+  const auto &formulas = thresholdFormulas(state.range(0));
+  int satisfiable = 0;
+  for (auto _ : state) {
+    satisfiable = 0;
+    for (const Formula &formula : formulas) {
+      auto solver = loadLayer(formula);
+      satisfiable +=
+          solver->solve() == IncrementalSATSolver::kSatisfiable ? 1 : 0;
+    }
+  }
+  setSolveCounters(state, satisfiable, formulas.size());
+}
+BENCHMARK(BM_SolveThreshold_Layer)
+    ->Arg(150)
+    ->Arg(200)
+    ->Arg(250)
+    ->Unit(benchmark::kMillisecond);
+
+/// Solves the threshold formulas through Z3 directly, optionally in a pushed
+/// scope as the layer does.
+void solveThresholdWithZ3(benchmark::State &state, bool inPushedScope) {
+  const auto &formulas = thresholdFormulas(state.range(0));
+  int satisfiable = 0;
+  for (auto _ : state) {
+    satisfiable = 0;
+    for (const Formula &formula : formulas) {
+      Z3Direct z3(formula);
+      if (inPushedScope)
+        z3.solver.push();
+      satisfiable += z3.solver.check() == z3::sat ? 1 : 0;
+    }
+  }
+  setSolveCounters(state, satisfiable, formulas.size());
+}
+
+void BM_SolveThreshold_Z3(benchmark::State &state) {
+  solveThresholdWithZ3(state, /*inPushedScope=*/false);
+}
+BENCHMARK(BM_SolveThreshold_Z3)
+    ->Arg(150)
+    ->Arg(200)
+    ->Arg(250)
+    ->Unit(benchmark::kMillisecond);
+
+// The layer keeps each solve's assumptions, even none, in a pushed scope;
+// this isolates what solving in a scope costs Z3 from what the layer costs.
+void BM_SolveThreshold_Z3PushedScope(benchmark::State &state) {
+  solveThresholdWithZ3(state, /*inPushedScope=*/true);
+}
+BENCHMARK(BM_SolveThreshold_Z3PushedScope)
+    ->Arg(150)
+    ->Arg(200)
+    ->Arg(250)
+    ->Unit(benchmark::kMillisecond);
+
+// LLVM's SMT interface on Z3 called directly, with the layer's calls in the
+// layer's order: the difference to the layer is the layer's own cost, the
+// difference to Z3's C++ API is that of the SMT interface.
+void BM_SolveThreshold_SMTSolver(benchmark::State &state) {
+  const auto &formulas = thresholdFormulas(state.range(0));
+  int satisfiable = 0;
+  for (auto _ : state) {
+    satisfiable = 0;
+    for (const Formula &formula : formulas) {
+      llvm::SMTSolverRef solver = llvm::CreateZ3Solver();
+      std::vector<llvm::SMTExprRef> variables;
+      for (int v = 1; v <= formula.numVariables; ++v)
+        variables.push_back(solver->mkSymbol(("v" + std::to_string(v)).c_str(),
+                                             solver->getBoolSort()));
+      auto literal = [&](int l) {
+        llvm::SMTExprRef variable = variables[std::abs(l) - 1];
+        return l < 0 ? solver->mkNot(variable) : variable;
+      };
+      for (const Clause &clause : formula.clauses) {
+        llvm::SMTExprRef disjunction = literal(clause[0]);
+        for (size_t i = 1; i < clause.size(); ++i)
+          disjunction = solver->mkOr(disjunction, literal(clause[i]));
+        solver->addConstraint(disjunction);
+      }
+      solver->push();
+      satisfiable += solver->check().value_or(false) ? 1 : 0;
+      solver->pop();
+    }
+  }
+  setSolveCounters(state, satisfiable, formulas.size());
+}
+BENCHMARK(BM_SolveThreshold_SMTSolver)
+    ->Arg(150)
+    ->Arg(200)
+    ->Arg(250)
+    ->Unit(benchmark::kMillisecond);
+
+/// A formula of 200 variables below the threshold, mostly satisfiable under
+/// a few assumptions, and 100 assumption sets of five literals.
+const Formula &incrementalFormula() {
+  static const Formula formula = makeRandom3SAT(200, 3.8, 7);
+  return formula;
+}
+const std::vector<std::vector<int>> &incrementalAssumptions() {
+  static const auto sets = makeAssumptionSets(200, 100, 5, 11);
+  return sets;
+}
+
+// One loaded formula, then one solve per assumption set.
+void BM_IncrementalSolves_Layer(benchmark::State &state) {
+  auto solver = loadLayer(incrementalFormula());
+  int satisfiable = 0;
+  for (auto _ : state) {
+    satisfiable = 0;
+    for (const auto &assumptions : incrementalAssumptions())
+      satisfiable +=
+          solver->solve(assumptions) == IncrementalSATSolver::kSatisfiable ? 1
+                                                                           : 0;
+  }
+  setSolveCounters(state, satisfiable, incrementalAssumptions().size());
+}
+BENCHMARK(BM_IncrementalSolves_Layer)->Unit(benchmark::kMillisecond);
+
+// The layer's strategy written against Z3 directly: each solve asserts its
+// assumptions in a pushed scope.
+void BM_IncrementalSolves_Z3PushPop(benchmark::State &state) {
+  Z3Direct z3(incrementalFormula());
+  int satisfiable = 0;
+  for (auto _ : state) {
+    satisfiable = 0;
+    for (const auto &assumptions : incrementalAssumptions()) {
+      z3.solver.push();
+      for (int literal : assumptions)
+        z3.solver.add(z3.literal(literal));
+      satisfiable += z3.solver.check() == z3::sat ? 1 : 0;
+      z3.solver.pop();
+    }
+  }
+  setSolveCounters(state, satisfiable, incrementalAssumptions().size());
+}
+BENCHMARK(BM_IncrementalSolves_Z3PushPop)->Unit(benchmark::kMillisecond);
+
+// Z3's own assumption interface, for comparison of the strategies.
+void BM_IncrementalSolves_Z3Assumptions(benchmark::State &state) {
+  Z3Direct z3(incrementalFormula());
+  int satisfiable = 0;
+  for (auto _ : state) {
+    satisfiable = 0;
+    for (const auto &assumptions : incrementalAssumptions()) {
+      z3::expr_vector literals(z3.context);
+      for (int literal : assumptions)
+        literals.push_back(z3.literal(literal));
+      satisfiable += z3.solver.check(literals) == z3::sat ? 1 : 0;
+    }
+  }
+  setSolveCounters(state, satisfiable, incrementalAssumptions().size());
+}
+BENCHMARK(BM_IncrementalSolves_Z3Assumptions)->Unit(benchmark::kMillisecond);
+
+// Reading the value of every variable after a satisfiable solve.
+void BM_ReadModel_Layer(benchmark::State &state) {
+  const Formula &formula = incrementalFormula();
+  auto solver = loadLayer(formula);
+  if (solver->solve() != IncrementalSATSolver::kSatisfiable) {
+    state.SkipWithError("the formula is unsatisfiable");
+    return;
+  }
+  for (auto _ : state)
+    for (int v = 1; v <= formula.numVariables; ++v)
+      benchmark::DoNotOptimize(solver->val(v));
+  state.SetItemsProcessed(state.iterations() * formula.numVariables);
+}
+BENCHMARK(BM_ReadModel_Layer);
+
+void BM_ReadModel_Z3(benchmark::State &state) {
+  const Formula &formula = incrementalFormula();
+  Z3Direct z3(formula);
+  if (z3.solver.check() != z3::sat) {
+    state.SkipWithError("the formula is unsatisfiable");
+    return;
+  }
+  for (auto _ : state) {
+    z3::model model = z3.solver.get_model();
+    for (int v = 0; v < formula.numVariables; ++v)
+      benchmark::DoNotOptimize(model.eval(z3.variables[v]).is_true());
+  }
+  state.SetItemsProcessed(state.iterations() * formula.numVariables);
+}
+BENCHMARK(BM_ReadModel_Z3);
+
+/// 50,000 random three-literal clauses over 10,000 variables.
+const Formula &manyClauses() {
+  static const Formula formula = makeRandom3SAT(10000, 5.0, 3);
+  return formula;
+}
+
+// Adding clauses without solving; items are clauses.
+void BM_AddClauses_Layer(benchmark::State &state) {
+  const Formula &formula = manyClauses();
+  for (auto _ : state) {
+    loadLayer(formula);
+  }
+  state.SetItemsProcessed(state.iterations() * formula.clauses.size());
+}
+BENCHMARK(BM_AddClauses_Layer)->Unit(benchmark::kMillisecond);
+
+void BM_AddClauses_Z3(benchmark::State &state) {
+  const Formula &formula = manyClauses();
+  for (auto _ : state)
+    Z3Direct z3(formula);
+  state.SetItemsProcessed(state.iterations() * formula.clauses.size());
+}
+BENCHMARK(BM_AddClauses_Z3)->Unit(benchmark::kMillisecond);
+
+} // namespace

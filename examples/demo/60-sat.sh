@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# DIMACS CNF through the library's incremental SAT solver on Z3: answers in
+# the SAT competition's form (exit code 10 satisfiable, 20 unsatisfiable),
+# assumptions for one run, and a malformed file reported with its position.
+set -euo pipefail
+
+run() {
+  local status=0
+  "$@" 2>&1 || status=$?
+  echo "(exit code $status)"
+}
+
+echo "== korvi-tool sat: who comes to the meeting"
+run "$KORVI_TOOL" sat "$EXAMPLES/sat/meeting.cnf"
+
+echo "== the same, assuming Alice and Bob both come"
+run "$KORVI_TOOL" sat "$EXAMPLES/sat/meeting.cnf" --assume 1,2
+
+echo "== three pigeons in two holes"
+run "$KORVI_TOOL" sat "$EXAMPLES/sat/pigeonhole-3-2.cnf"
+
+echo "== a literal beyond the declared variables"
+printf 'p cnf 2 1\n1 3 0\n' | run "$KORVI_TOOL" sat -

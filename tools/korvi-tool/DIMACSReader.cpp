@@ -1,0 +1,184 @@
+//===- DIMACSReader.cpp - Reader of DIMACS CNF text -----------------------===//
+
+#include "DIMACSReader.h"
+
+#include "llvm/ADT/SmallVector.h"
+#include "llvm/ADT/StringExtras.h"
+#include "llvm/Support/raw_ostream.h"
+
+#include <climits>
+
+using namespace korvi::tool;
+using llvm::StringRef;
+
+namespace {
+/// The characters that separate tokens within a line.
+constexpr StringRef kBlanks = " \t\r\v\f";
+
+/// At most this many characters of an offending token appear in a message.
+constexpr size_t kMaxQuotedLength = 24;
+
+/// Returns `token` quoted for a message: escaped, and shortened if long.
+std::string quote(StringRef token) {
+  std::string text;
+  llvm::raw_string_ostream os(text);
+  os << "'";
+  llvm::printEscapedString(token.take_front(kMaxQuotedLength), os);
+  if (token.size() > kMaxQuotedLength)
+    os << "...";
+  os << "'";
+  return text;
+}
+
+/// Returns whether `text` is a nonempty run of decimal digits.
+bool isDecimal(StringRef text) {
+  return !text.empty() && llvm::all_of(text, llvm::isDigit);
+}
+
+/// A position in the text, for messages.
+struct Position {
+  unsigned line = 1;
+  unsigned column = 1;
+};
+
+/// Reads one DIMACS text line by line and token by token.
+class DIMACSParser {
+public:
+  DIMACSParser(StringRef text, StringRef bufferName)
+      : rest(text), bufferName(bufferName) {}
+
+  llvm::Expected<DIMACSFormula> parse();
+
+private:
+  llvm::Error error(Position position, const llvm::Twine &message) const {
+    return llvm::createStringError(
+        llvm::Twine(bufferName) + ":" + llvm::Twine(position.line) + ":" +
+        llvm::Twine(position.column) + ": " + message);
+  }
+  Position positionOf(StringRef token) const {
+    return {lineNumber, unsigned(token.data() - line.data()) + 1};
+  }
+
+  llvm::Error parseHeader(llvm::ArrayRef<StringRef> tokens);
+  llvm::Error parseLiteral(StringRef token);
+
+  StringRef rest;
+  StringRef bufferName;
+  /// The current line and its number.
+  StringRef line;
+  unsigned lineNumber = 0;
+
+  DIMACSFormula formula;
+  bool haveHeader = false;
+  Position headerPosition;
+  /// The number of clauses closed so far.
+  unsigned numClausesRead = 0;
+  /// Whether a clause has literals but no terminator yet, and where its last
+  /// literal is.
+  bool clauseOpen = false;
+  Position lastLiteralPosition;
+};
+} // namespace
+
+llvm::Error DIMACSParser::parseHeader(llvm::ArrayRef<StringRef> tokens) {
+  Position position = positionOf(tokens.front());
+  if (haveHeader)
+    return error(position, "a second 'p' header; the first is on line " +
+                               llvm::Twine(headerPosition.line));
+  if (tokens.size() != 4 || tokens[1] != "cnf" || !isDecimal(tokens[2]) ||
+      !isDecimal(tokens[3]))
+    return error(position,
+                 "malformed header; expected 'p cnf <variables> <clauses>'");
+  unsigned long long numVariables, numClauses;
+  if (tokens[2].getAsInteger(10, numVariables) ||
+      numVariables > kMaxDIMACSVariables)
+    return error(positionOf(tokens[2]),
+                 "the header declares " + quote(tokens[2]) +
+                     " variables; at most " + llvm::Twine(kMaxDIMACSVariables) +
+                     " are supported");
+  if (tokens[3].getAsInteger(10, numClauses) || numClauses > UINT_MAX)
+    return error(positionOf(tokens[3]), "the header declares " +
+                                            quote(tokens[3]) +
+                                            " clauses; too many to read");
+  haveHeader = true;
+  headerPosition = position;
+  formula.numVariables = numVariables;
+  formula.numClauses = numClauses;
+  return llvm::Error::success();
+}
+
+llvm::Error DIMACSParser::parseLiteral(StringRef token) {
+  Position position = positionOf(token);
+  StringRef digits = token;
+  bool negative = digits.consume_front("-");
+  if (!isDecimal(digits))
+    return error(position, "expected a literal, found " + quote(token));
+  unsigned long long variable;
+  if (digits.getAsInteger(10, variable) || variable > formula.numVariables)
+    return error(position, "literal " + quote(token) +
+                               " is out of range; the header declares " +
+                               llvm::Twine(formula.numVariables) +
+                               " variables");
+  int literal =
+      negative ? -static_cast<int>(variable) : static_cast<int>(variable);
+  // The first token of a clause (its terminator, for an empty clause) starts
+  // a new clause.
+  if (!clauseOpen && numClausesRead == formula.numClauses)
+    return error(position, "more clauses than the " +
+                               llvm::Twine(formula.numClauses) +
+                               " the header declares");
+  formula.literals.push_back(literal);
+  if (literal == 0) {
+    clauseOpen = false;
+    ++numClausesRead;
+  } else {
+    clauseOpen = true;
+    lastLiteralPosition = position;
+  }
+  return llvm::Error::success();
+}
+
+llvm::Expected<DIMACSFormula> DIMACSParser::parse() {
+  llvm::SmallVector<StringRef, 16> words;
+  while (!rest.empty()) {
+    std::tie(line, rest) = rest.split('\n');
+    ++lineNumber;
+    StringRef content = line.ltrim(kBlanks);
+    if (content.empty() || content.front() == 'c')
+      continue;
+    if (content.front() == '%')
+      break;
+
+    words.clear();
+    llvm::SplitString(content, words, kBlanks);
+    if (words.front() == "p") {
+      if (llvm::Error err = parseHeader(words))
+        return err;
+      continue;
+    }
+    if (!haveHeader)
+      return error(positionOf(words.front()),
+                   "expected the 'p cnf' header before the clauses, found " +
+                       quote(words.front()));
+    for (StringRef word : words)
+      if (llvm::Error err = parseLiteral(word))
+        return err;
+  }
+
+  if (!haveHeader)
+    return error({std::max(lineNumber, 1u), 1},
+                 "no 'p cnf' header in the input");
+  if (clauseOpen)
+    return error(lastLiteralPosition, "the last clause is not terminated by 0");
+  if (numClausesRead != formula.numClauses)
+    return error(headerPosition, "the header declares " +
+                                     llvm::Twine(formula.numClauses) +
+                                     " clauses but the input has " +
+                                     llvm::Twine(numClausesRead));
+  return std::move(formula);
+}
+
+llvm::Expected<DIMACSFormula> korvi::tool::parseDIMACS(StringRef text,
+                                                       StringRef bufferName) {
+  return DIMACSParser(text, bufferName).parse();
+}

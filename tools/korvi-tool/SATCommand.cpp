@@ -1,0 +1,174 @@
+//===- SATCommand.cpp - The 'sat' subcommand of korvi-tool ----------------===//
+//
+// `korvi-tool sat FILE|- [--assume LITS]` solves a DIMACS CNF formula with the
+// library's incremental SAT solver and prints the answer in the SAT
+// competition's form: "s SATISFIABLE" and the model on "v" lines ending in 0
+// (exit code 10), "s UNSATISFIABLE" (20) or "s UNKNOWN" (0).
+//
+//===----------------------------------------------------------------------===//
+
+#include "Commands.h"
+#include "DIMACSReader.h"
+#include "korvi/support/SATSolver.h"
+
+#include "llvm/ADT/SmallVector.h"
+#include "llvm/ADT/StringExtras.h"
+#include "llvm/Support/MemoryBuffer.h"
+#include "llvm/Support/raw_ostream.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace korvi;
+using namespace korvi::tool;
+using llvm::StringRef;
+
+namespace {
+/// The exit code of a formula that cannot be read.
+constexpr int kDataErrorExitCode = 1;
+/// "v" lines are broken before they grow longer than this.
+constexpr size_t kModelLineWidth = 78;
+
+/// Appends the literals of an "--assume" value, separated by commas or
+/// blanks, to `assumptions`.
+llvm::Error parseAssumptions(StringRef value,
+                             llvm::SmallVectorImpl<int> &assumptions) {
+  llvm::SmallVector<StringRef, 8> items;
+  llvm::SplitString(value, items, ", \t");
+  if (items.empty())
+    return llvm::createStringError("'--assume' needs a list of literals");
+  for (StringRef item : items) {
+    int literal;
+    if (item.getAsInteger(10, literal) || literal == 0)
+      return llvm::createStringError("'--assume': '" + item +
+                                     "' is not a nonzero literal");
+    assumptions.push_back(literal);
+  }
+  return llvm::Error::success();
+}
+
+/// Numbers the formula's variables densely, in the order they first appear,
+/// so that the solver declares only the variables in use and not every one
+/// the header declares.
+class VariableNumbering {
+public:
+  explicit VariableNumbering(unsigned numVariables)
+      : solverVariables(numVariables + 1, 0) {}
+
+  /// Returns the solver literal of the formula literal `literal`.
+  int toSolver(int literal) {
+    int &variable = solverVariables[std::abs(literal)];
+    if (variable == 0)
+      variable = ++numUsed;
+    return literal < 0 ? -variable : variable;
+  }
+
+  /// Returns the formula literal that is true in the solver's model for
+  /// `variable`; variables the formula does not use or the model leaves open
+  /// are false.
+  int valueOf(const IncrementalSATSolver &solver, unsigned variable) const {
+    int solverVariable = solverVariables[variable];
+    bool isTrue = solverVariable != 0 && solver.val(solverVariable) > 0;
+    return isTrue ? static_cast<int>(variable) : -static_cast<int>(variable);
+  }
+
+private:
+  /// The solver variable of each formula variable, 0 until it is used.
+  std::vector<int> solverVariables;
+  int numUsed = 0;
+};
+
+/// Prints the model as "v" lines: every declared variable with its value,
+/// then a final 0.
+void printModel(const IncrementalSATSolver &solver,
+                const VariableNumbering &numbering, unsigned numVariables,
+                llvm::raw_ostream &os) {
+  std::string line = "v";
+  auto emit = [&](int literal) {
+    std::string text = " " + std::to_string(literal);
+    if (line.size() + text.size() > kModelLineWidth) {
+      os << line << "\n";
+      line = "v";
+    }
+    line += text;
+  };
+  for (unsigned variable = 1; variable <= numVariables; ++variable)
+    emit(numbering.valueOf(solver, variable));
+  emit(0);
+  os << line << "\n";
+}
+} // namespace
+
+int korvi::tool::runSATCommand(llvm::ArrayRef<StringRef> args) {
+  StringRef path;
+  llvm::SmallVector<int, 8> assumptions;
+  for (size_t i = 0; i < args.size(); ++i) {
+    StringRef arg = args[i];
+    if (arg == "--assume" || arg.starts_with("--assume=")) {
+      StringRef value;
+      if (arg.consume_front("--assume="))
+        value = arg;
+      else if (i + 1 < args.size())
+        value = args[++i];
+      else
+        return reportUsageError("'--assume' needs a list of literals");
+      if (llvm::Error err = parseAssumptions(value, assumptions))
+        return reportUsageError(llvm::toString(std::move(err)));
+      continue;
+    }
+    if (arg.starts_with("-") && arg != "-")
+      return reportUsageError("'sat': unknown option '" + arg + "'");
+    if (!path.empty())
+      return reportUsageError("'sat' takes one input file");
+    path = arg;
+  }
+  if (path.empty())
+    return reportUsageError("'sat' needs an input file ('-' reads stdin)");
+
+  llvm::ErrorOr<std::unique_ptr<llvm::MemoryBuffer>> buffer =
+      llvm::MemoryBuffer::getFileOrSTDIN(path, /*IsText=*/true);
+  if (!buffer) {
+    reportError("cannot read '" + path + "': " + buffer.getError().message());
+    return kDataErrorExitCode;
+  }
+  StringRef bufferName = path == "-" ? StringRef("<stdin>") : path;
+  llvm::Expected<DIMACSFormula> formula =
+      parseDIMACS((*buffer)->getBuffer(), bufferName);
+  if (!formula) {
+    reportError(llvm::toString(formula.takeError()));
+    return kDataErrorExitCode;
+  }
+  for (int literal : assumptions) {
+    if (std::abs(static_cast<long long>(literal)) > formula->numVariables) {
+      reportError("'--assume' literal " + llvm::Twine(literal) +
+                  " is out of range; the formula has " +
+                  llvm::Twine(formula->numVariables) + " variables");
+      return kDataErrorExitCode;
+    }
+  }
+
+  std::unique_ptr<IncrementalSATSolver> solver = createZ3SATSolver();
+  VariableNumbering numbering(formula->numVariables);
+  for (int literal : formula->literals)
+    solver->add(literal == 0 ? 0 : numbering.toSolver(literal));
+  for (int literal : assumptions)
+    solver->assume(numbering.toSolver(literal));
+
+  llvm::raw_ostream &os = llvm::outs();
+  int result = solver->solve();
+  switch (result) {
+  case IncrementalSATSolver::kSatisfiable:
+    os << "s SATISFIABLE\n";
+    printModel(*solver, numbering, formula->numVariables, os);
+    break;
+  case IncrementalSATSolver::kUnsatisfiable:
+    os << "s UNSATISFIABLE\n";
+    break;
+  default:
+    os << "s UNKNOWN\n";
+    break;
+  }
+  os.flush();
+  return result;
+}
