@@ -476,6 +476,41 @@ TEST(PrettyPrinterTest, RebaseKeepsLayout) {
   EXPECT_EQ(os.tell(), numWords * 1024 - 1);
 }
 
+/// Counts the bytes written and keeps only the last few.
+class TailStream : public llvm::raw_ostream {
+public:
+  TailStream() { SetUnbuffered(); }
+  std::string tail;
+
+private:
+  void write_impl(const char *data, size_t size) override {
+    tail.append(data, size);
+    if (tail.size() > 16)
+      tail.erase(0, tail.size() - 16);
+    position += size;
+  }
+  uint64_t current_pos() const override { return position; }
+  uint64_t position = 0;
+};
+
+// A line longer than 2^31 columns leaves the line full rather than wrapping
+// the count of columns left around to a large free space.
+TEST(PrettyPrinterTest, LineBeyondInt32Columns) {
+  std::string chunk(1 << 20, 'x');
+  TailStream os;
+  PrettyPrinter printer(os, 80, 0, 0, /*maxIndent=*/8);
+  for (int i = 0; i <= 2048; ++i)
+    printer.add(str(chunk));
+  printer.add(group(4, kConsistent, IndentBase::Column));
+  printer.add(str("y"));
+  printer.add(brk());
+  printer.add(str("z"));
+  printer.add(end());
+  printer.eof();
+  EXPECT_EQ(os.tell(), 2049ull * chunk.size() + 11);
+  EXPECT_EQ(os.tail, "xxxxxy\n        z");
+}
+
 TEST(PrettyPrinterTest, EmitNBSP) {
   struct Case {
     unsigned count;
