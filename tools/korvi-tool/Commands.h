@@ -24,6 +24,9 @@ int reportUsageError(const llvm::Twine &message);
 /// Prints "korvi-tool: error: <message>" on stderr.
 void reportError(const llvm::Twine &message);
 
+/// `pretty [--margin N] FILE`: lays out a small token language.
+int runPrettyCommand(llvm::ArrayRef<llvm::StringRef> args);
+
 } // namespace korvi::tool
 
 #endif // KORVI_TOOL_COMMANDS_H

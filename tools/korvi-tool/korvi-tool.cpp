@@ -35,6 +35,8 @@ int runVersionCommand(llvm::ArrayRef<llvm::StringRef> args) {
 constexpr Subcommand kSubcommands[] = {
     {"version", "version                 print the version text",
      runVersionCommand},
+    {"pretty", "pretty [--margin N] FILE lay out a bracketed token text",
+     runPrettyCommand},
 };
 
 void printHelp(llvm::raw_ostream &os) {
