@@ -548,6 +548,33 @@ TEST(PrettyPrinterTest, EmitNBSP) {
   EXPECT_EQ(out, "a" + std::string(130, ' ') + "\nb");
 }
 
+// The queue keeps its order when it grows while its contents wrap around the
+// end of its array.
+TEST(RingQueueTest, GrowsWhileWrapped) {
+  detail::RingQueue<uint32_t> queue;
+  std::vector<uint32_t> model;
+  uint32_t next = 0;
+  for (int round = 0; round < 6; ++round) {
+    for (int i = 0; i < 11; ++i) {
+      queue.push_back(next);
+      model.push_back(next++);
+    }
+    for (int i = 0; i < 7; ++i) {
+      ASSERT_EQ(queue.front(), model.front());
+      queue.pop_front();
+      model.erase(model.begin());
+    }
+    queue.push_back(next);
+    queue.pop_back();
+    ASSERT_EQ(queue.size(), model.size());
+    for (size_t i = 0; i < model.size(); ++i)
+      ASSERT_EQ(queue[i], model[i]) << round << " " << i;
+    EXPECT_EQ(queue.back(), model.back());
+  }
+  queue.clear();
+  EXPECT_TRUE(queue.empty());
+}
+
 TEST(TokenStringSaverTest, SavedStringsOutliveTheirSource) {
   TokenStringSaver saver;
   saver.clear();

@@ -59,9 +59,11 @@ void PrettyPrinter::add(Token token) {
     if (scanStack.empty()) {
       print({token, size});
     } else {
-      tokens.push_back({token, size});
+      bufferToken(token, size);
       rightTotal += token.string.length;
-      checkStream();
+      // The first test of `checkStream`'s loop, which usually fails.
+      if (bufferedTextExceedsSpace())
+        checkStream();
     }
     break;
   }
@@ -91,7 +93,8 @@ void PrettyPrinter::add(Token token) {
       bufferToken(token, 0);
     break;
   }
-  rebaseIfNeeded();
+  if (LLVM_UNLIKELY(leftTotal > kRebaseThreshold))
+    rebaseIfNeeded();
 }
 
 void PrettyPrinter::eof() {
@@ -112,9 +115,13 @@ void PrettyPrinter::clear() {
     listener->clear();
 }
 
-uint32_t PrettyPrinter::bufferToken(Token token, int32_t size) {
+uint32_t PrettyPrinter::bufferToken(const Token &token, int32_t size) {
   uint32_t index = static_cast<uint32_t>(tokens.size()) + tokenOffset;
-  tokens.push_back({token, size});
+  // Filled in place: building the pair on the stack first costs a stalled
+  // store-to-load forwarding on every token.
+  FormattedToken &slot = tokens.emplace_back();
+  slot.token = token;
+  slot.size = size;
   return index;
 }
 
@@ -194,8 +201,7 @@ void PrettyPrinter::print(const FormattedToken &formatted) {
 }
 
 void PrettyPrinter::checkStream() {
-  while (static_cast<int32_t>(rightTotal - leftTotal) > space &&
-         !tokens.empty()) {
+  while (bufferedTextExceedsSpace() && !tokens.empty()) {
     if (!scanStack.empty() && scanStack.front() == tokenOffset) {
       tokens.front().size = kInfinity;
       scanStack.pop_front();
@@ -248,7 +254,8 @@ void PrettyPrinter::rebaseIfNeeded() {
   if (tokens.empty() || leftTotal <= kRebaseThreshold)
     return;
   uint32_t delta = leftTotal - 1;
-  for (uint32_t &entry : scanStack) {
+  for (size_t i = 0, e = scanStack.size(); i != e; ++i) {
+    uint32_t &entry = scanStack[i];
     uint32_t position = entry - tokenOffset;
     FormattedToken &pending = tokens[position];
     if ((pending.token.kind == Kind::Break ||

@@ -18,11 +18,13 @@
 #include "llvm/ADT/StringRef.h"
 #include "llvm/ADT/Twine.h"
 #include "llvm/Support/Allocator.h"
+#include "llvm/Support/Compiler.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
-#include <deque>
 #include <limits>
+#include <memory>
 #include <type_traits>
 
 namespace llvm {
@@ -146,6 +148,63 @@ struct Token {
 static_assert(std::is_trivially_copyable_v<Token>,
               "tokens are passed and buffered by value");
 
+namespace detail {
+/// A double-ended queue of trivially copyable values in one circular array
+/// whose capacity doubles when full and never shrinks. Pushing, popping at
+/// either end and indexing are constant time without allocation once the
+/// queue has reached its largest size; the pretty printer's buffers stay as
+/// small as a line, so they stop allocating almost at once.
+template <typename T> class RingQueue {
+  static_assert(std::is_trivially_copyable_v<T>, "elements are moved bytewise");
+
+public:
+  bool empty() const { return count == 0; }
+  size_t size() const { return count; }
+
+  T &operator[](size_t index) { return data[(head + index) & mask]; }
+  T &front() { return data[head]; }
+  const T &front() const { return data[head]; }
+  T &back() { return (*this)[count - 1]; }
+
+  /// Appends a value-initialized element and returns it.
+  T &emplace_back() {
+    if (count == capacity())
+      grow();
+    T &slot = (*this)[count++];
+    slot = T();
+    return slot;
+  }
+  void push_back(const T &value) { emplace_back() = value; }
+  void pop_front() {
+    head = (head + 1) & mask;
+    --count;
+  }
+  void pop_back() { --count; }
+  /// Empties the queue, keeping its storage.
+  void clear() {
+    head = 0;
+    count = 0;
+  }
+
+private:
+  size_t capacity() const { return data ? mask + 1 : 0; }
+  void grow() {
+    size_t newCapacity = std::max<size_t>(16, 2 * capacity());
+    std::unique_ptr<T[]> newData(new T[newCapacity]);
+    for (size_t i = 0; i < count; ++i)
+      newData[i] = (*this)[i];
+    data = std::move(newData);
+    head = 0;
+    mask = newCapacity - 1;
+  }
+
+  std::unique_ptr<T[]> data;
+  size_t head = 0;
+  size_t count = 0;
+  size_t mask = 0;
+};
+} // namespace detail
+
 /// Lays out a stream of tokens within a margin and writes the result to an
 /// output stream.
 ///
@@ -253,22 +312,27 @@ public:
   size_t getNumPendingTokens() const { return scanStack.size(); }
 
 private:
-  void print(const FormattedToken &formatted);
-  void checkStream();
-  void advanceLeft();
-  void checkStack();
-  void rebaseIfNeeded();
+  // The steps are hidden so that they can be inlined into each other.
+  LLVM_LIBRARY_VISIBILITY void print(const FormattedToken &formatted);
+  LLVM_LIBRARY_VISIBILITY void checkStream();
+  LLVM_LIBRARY_VISIBILITY void advanceLeft();
+  LLVM_LIBRARY_VISIBILITY void checkStack();
+  LLVM_LIBRARY_VISIBILITY void rebaseIfNeeded();
 
   /// Appends `token` with `size` to the buffer and returns its absolute
   /// index.
-  uint32_t bufferToken(Token token, int32_t size);
+  LLVM_LIBRARY_VISIBILITY uint32_t bufferToken(const Token &token,
+                                               int32_t size);
   /// Clamps a computed indentation to 0..`maxIndent`.
-  uint32_t clampIndent(int64_t value) const;
+  LLVM_LIBRARY_VISIBILITY uint32_t clampIndent(int64_t value) const;
   /// Turns a pending token's size into the length of the text entered since
   /// it was buffered.
-  void resolve(FormattedToken &pending) const;
+  LLVM_LIBRARY_VISIBILITY void resolve(FormattedToken &pending) const;
   /// Sets `space` to `value`, saturated to the 32-bit range.
-  void setSpace(int64_t value);
+  LLVM_LIBRARY_VISIBILITY void setSpace(int64_t value);
+  bool bufferedTextExceedsSpace() const {
+    return static_cast<int32_t>(rightTotal - leftTotal) > space;
+  }
   const PrintFrame &currentFrame() const {
     return printStack.empty() ? defaultFrame : printStack.back();
   }
@@ -280,12 +344,12 @@ private:
   /// Running length of the text entered into the buffer.
   uint32_t rightTotal = 1;
   /// The lookahead buffer, oldest at the front.
-  std::deque<FormattedToken> tokens;
+  detail::RingQueue<FormattedToken> tokens;
   /// Tokens removed from the front of `tokens` since the last reset or rebase.
   uint32_t tokenOffset = 0;
   /// Absolute indices of the pending `Begin`, `Break` and `End` tokens, in
   /// increasing order; the back is the top.
-  std::deque<uint32_t> scanStack;
+  detail::RingQueue<uint32_t> scanStack;
   llvm::SmallVector<PrintFrame, 16> printStack;
   /// The frame in force when `printStack` is empty.
   PrintFrame defaultFrame;
