@@ -12,11 +12,12 @@
 
 #include "korvi/support/PrettyPrinter.h"
 
-#include "llvm/Support/StringSaver.h"
+#include "llvm/ADT/SmallString.h"
 #include "llvm/Support/raw_ostream.h"
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 using namespace korvi::pretty;
 
@@ -276,7 +277,16 @@ void PrettyPrinter::rebaseIfNeeded() {
 TokenStringSaver::~TokenStringSaver() = default;
 
 llvm::StringRef TokenStringSaver::save(const llvm::Twine &text) {
-  return llvm::StringSaver(allocator).save(text);
+  // Allocated here rather than through `llvm::StringSaver`, whose code lives
+  // in the LLVM library: under AddressSanitizer the allocator's slabs are
+  // poisoned by this library's inline code and must be unpoisoned by it too.
+  llvm::SmallString<128> buffer;
+  llvm::StringRef value = text.toStringRef(buffer);
+  if (value.empty())
+    return {};
+  char *copy = allocator.Allocate<char>(value.size());
+  std::memcpy(copy, value.data(), value.size());
+  return {copy, value.size()};
 }
 
 void TokenStringSaver::clear() { allocator.Reset(); }

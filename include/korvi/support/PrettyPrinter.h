@@ -99,20 +99,22 @@ struct Token {
   };
 
   /// A `String` token over `text`, which must stay valid until the token has
-  /// been printed (see `TokenStringSaver`). `text` must be shorter than 2^31
-  /// bytes.
+  /// been printed (see `TokenStringSaver`). `text` must be at most 2^30 bytes
+  /// long, so that the engine's 32-bit running totals cannot overflow; split
+  /// longer texts into several tokens.
   static Token makeString(llvm::StringRef text) {
-    assert(text.size() < (1u << 31) && "string token too long");
+    assert(text.size() <= (1u << 30) && "string token too long");
     Token token{};
     token.kind = Kind::String;
     token.string = {static_cast<uint32_t>(text.size()), text.data()};
     return token;
   }
 
-  /// A `Break` token: `numSpaces` blanks if not taken; if taken, a new line
-  /// indented by the current indentation plus `offset`.
+  /// A `Break` token: `numSpaces` (at most 2^30) blanks if not taken; if
+  /// taken, a new line indented by the current indentation plus `offset`.
   static Token makeBreak(uint32_t numSpaces = 1, int32_t offset = 0,
                          bool neverBreak = false) {
+    assert(numSpaces <= (1u << 30) && "break too wide");
     Token token{};
     token.kind = Kind::Break;
     token.brk = {numSpaces, offset, neverBreak};
@@ -163,7 +165,6 @@ public:
 
   T &operator[](size_t index) { return data[(head + index) & mask]; }
   T &front() { return data[head]; }
-  const T &front() const { return data[head]; }
   T &back() { return (*this)[count - 1]; }
 
   /// Appends a value-initialized element and returns it.
@@ -251,7 +252,7 @@ public:
   /// A token in the lookahead buffer with its size. A negative size marks a
   /// token whose extent is not yet known.
   struct FormattedToken {
-    Token token{};
+    Token token;
     int32_t size;
   };
 
