@@ -1,3 +1,319 @@
-//===- PrettyPrinter.cpp - Oppen-style pretty printer ---===//
+//===- PrettyPrinter.cpp - Oppen-style pretty printer ---------------------===//
+//
+// The engine keeps two running totals: `rightTotal`, the length of the text
+// entered into the buffer, and `leftTotal`, the length of the text printed
+// from it. A pending `Begin` or `Break` is buffered with minus `rightTotal` as
+// its size; once the extent it governs is known, adding the then current
+// `rightTotal` gives that extent. Whenever the buffered text is longer than
+// what is left of the line, the oldest pending token cannot fit whatever
+// follows, so it is forced to infinity and everything resolved is printed.
+//
+//===----------------------------------------------------------------------===//
 
 #include "korvi/support/PrettyPrinter.h"
+
+#include "llvm/ADT/SmallString.h"
+#include "llvm/Support/raw_ostream.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+using namespace korvi::pretty;
+
+using Kind = Token::Kind;
+using Mode = PrettyPrinter::PrintFrame::Mode;
+
+//===----------------------------------------------------------------------===//
+// PrettyPrinter
+//===----------------------------------------------------------------------===//
+
+namespace {
+int32_t saturateToInt32(int64_t value) {
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                          std::numeric_limits<int32_t>::max()));
+}
+} // namespace
+
+PrettyPrinter::Listener::~Listener() = default;
+void PrettyPrinter::Listener::clear() {}
+void PrettyPrinter::Listener::print() {}
+
+PrettyPrinter::PrettyPrinter(llvm::raw_ostream &os, uint32_t margin,
+                             uint32_t baseIndent, uint32_t startColumn,
+                             uint32_t maxIndent, PrintFrame::Mode defaultMode,
+                             Listener *listener)
+    : space(saturateToInt32(int64_t(margin) - startColumn)),
+      defaultFrame{baseIndent, defaultMode}, indent(baseIndent), margin(margin),
+      maxIndent(maxIndent), os(os), listener(listener) {
+  assert(defaultMode != Mode::Never && "the default frame cannot be Never");
+  assert(margin <= uint32_t(std::numeric_limits<int32_t>::max()) &&
+         maxIndent <= uint32_t(std::numeric_limits<int32_t>::max()) &&
+         "margin and maxIndent must fit in 31 bits");
+}
+
+void PrettyPrinter::add(Token token) {
+  switch (token.kind) {
+  case Kind::String: {
+    int32_t size = static_cast<int32_t>(token.string.length);
+    if (scanStack.empty()) {
+      print({token, size});
+    } else {
+      bufferToken(token, size);
+      rightTotal += token.string.length;
+      // The first test of `checkStream`'s loop, which usually fails.
+      if (bufferedTextExceedsSpace())
+        checkStream();
+    }
+    break;
+  }
+  case Kind::Break:
+    if (scanStack.empty())
+      clear();
+    else
+      checkStack();
+    scanStack.push_back(bufferToken(token, -static_cast<int32_t>(rightTotal)));
+    rightTotal += token.brk.numSpaces;
+    break;
+  case Kind::Begin:
+    if (scanStack.empty())
+      clear();
+    scanStack.push_back(bufferToken(token, -static_cast<int32_t>(rightTotal)));
+    break;
+  case Kind::End:
+    if (scanStack.empty())
+      print({token, 0});
+    else
+      scanStack.push_back(bufferToken(token, -1));
+    break;
+  case Kind::Callback:
+    if (scanStack.empty())
+      print({token, 0});
+    else
+      bufferToken(token, 0);
+    break;
+  }
+  if (LLVM_UNLIKELY(leftTotal > kRebaseThreshold))
+    rebaseIfNeeded();
+}
+
+void PrettyPrinter::eof() {
+  if (!scanStack.empty()) {
+    checkStack();
+    advanceLeft();
+  }
+  if (scanStack.empty())
+    clear();
+}
+
+void PrettyPrinter::clear() {
+  leftTotal = 1;
+  rightTotal = 1;
+  tokens.clear();
+  tokenOffset = 0;
+  if (listener && !suppressListenerClear)
+    listener->clear();
+}
+
+uint32_t PrettyPrinter::bufferToken(const Token &token, int32_t size) {
+  uint32_t index = static_cast<uint32_t>(tokens.size()) + tokenOffset;
+  // Filled in place: building the pair on the stack first costs a stalled
+  // store-to-load forwarding on every token.
+  FormattedToken &slot = tokens.emplace_back();
+  slot.token = token;
+  slot.size = size;
+  return index;
+}
+
+uint32_t PrettyPrinter::clampIndent(int64_t value) const {
+  return static_cast<uint32_t>(std::clamp<int64_t>(value, 0, maxIndent));
+}
+
+void PrettyPrinter::resolve(FormattedToken &pending) const {
+  pending.size = static_cast<int32_t>(int64_t(pending.size) + rightTotal);
+}
+
+void PrettyPrinter::setSpace(int64_t value) { space = saturateToInt32(value); }
+
+void PrettyPrinter::print(const FormattedToken &formatted) {
+  const Token &token = formatted.token;
+  switch (token.kind) {
+  case Kind::String:
+    setSpace(int64_t(space) - formatted.size);
+    if (pendingSpaces != 0) {
+      os.indent(pendingSpaces);
+      pendingSpaces = 0;
+    }
+    if (token.string.length != 0)
+      os.write(token.string.text, token.string.length);
+    break;
+  case Kind::Break: {
+    bool considered = neverBreakDepth == 0 && !token.brk.neverBreak;
+    Mode mode = currentFrame().mode;
+    bool taken = considered && mode != Mode::Fits &&
+                 !(mode == Mode::Inconsistent && formatted.size <= space);
+    if (taken) {
+      os << '\n';
+      pendingSpaces = clampIndent(int64_t(indent) + token.brk.offset);
+      setSpace(int64_t(margin) - pendingSpaces);
+    } else {
+      setSpace(int64_t(space) - token.brk.numSpaces);
+      pendingSpaces += token.brk.numSpaces;
+    }
+    break;
+  }
+  case Kind::Begin:
+    if (token.begin.breaks == BreakStyle::Never) {
+      printStack.push_back({0, Mode::Never});
+      ++neverBreakDepth;
+    } else if (formatted.size <= space || neverBreakDepth != 0) {
+      printStack.push_back({0, Mode::Fits});
+    } else {
+      int64_t base = token.begin.indentBase == IndentBase::Column
+                         ? int64_t(margin) - space
+                         : int64_t(indent);
+      indent = clampIndent(base + token.begin.offset);
+      printStack.push_back({indent, token.begin.breaks == BreakStyle::Consistent
+                                        ? Mode::Consistent
+                                        : Mode::Inconsistent});
+    }
+    break;
+  case Kind::End: {
+    if (printStack.empty())
+      break;
+    if (printStack.back().mode == Mode::Never)
+      --neverBreakDepth;
+    printStack.pop_back();
+    const PrintFrame &frame = currentFrame();
+    if (frame.mode == Mode::Consistent || frame.mode == Mode::Inconsistent)
+      indent = frame.indent;
+    break;
+  }
+  case Kind::Callback:
+    if (pendingSpaces != 0) {
+      os.indent(pendingSpaces);
+      pendingSpaces = 0;
+    }
+    if (listener)
+      listener->print();
+    break;
+  }
+}
+
+void PrettyPrinter::checkStream() {
+  while (bufferedTextExceedsSpace() && !tokens.empty()) {
+    if (!scanStack.empty() && scanStack.front() == tokenOffset) {
+      tokens.front().size = kInfinity;
+      scanStack.pop_front();
+    }
+    advanceLeft();
+  }
+}
+
+void PrettyPrinter::advanceLeft() {
+  while (!tokens.empty() && tokens.front().size >= 0) {
+    const FormattedToken &front = tokens.front();
+    print(front);
+    if (front.token.kind == Kind::String)
+      leftTotal += front.token.string.length;
+    else if (front.token.kind == Kind::Break)
+      leftTotal += front.token.brk.numSpaces;
+    tokens.pop_front();
+    ++tokenOffset;
+  }
+}
+
+void PrettyPrinter::checkStack() {
+  unsigned depth = 0;
+  while (!scanStack.empty()) {
+    FormattedToken &top = tokens[scanStack.back() - tokenOffset];
+    switch (top.token.kind) {
+    case Kind::End:
+      scanStack.pop_back();
+      top.size = 1;
+      ++depth;
+      break;
+    case Kind::Begin:
+      if (depth == 0)
+        return;
+      scanStack.pop_back();
+      resolve(top);
+      --depth;
+      break;
+    default:
+      scanStack.pop_back();
+      resolve(top);
+      if (depth == 0)
+        return;
+      break;
+    }
+  }
+}
+
+void PrettyPrinter::rebaseIfNeeded() {
+  if (tokens.empty() || leftTotal <= kRebaseThreshold)
+    return;
+  uint32_t delta = leftTotal - 1;
+  for (size_t i = 0, e = scanStack.size(); i != e; ++i) {
+    uint32_t &entry = scanStack[i];
+    uint32_t position = entry - tokenOffset;
+    FormattedToken &pending = tokens[position];
+    if ((pending.token.kind == Kind::Break ||
+         pending.token.kind == Kind::Begin) &&
+        pending.size < 0)
+      pending.size = static_cast<int32_t>(int64_t(pending.size) + delta);
+    entry = position;
+  }
+  leftTotal -= delta;
+  rightTotal -= delta;
+  tokenOffset = 0;
+}
+
+//===----------------------------------------------------------------------===//
+// TokenStringSaver
+//===----------------------------------------------------------------------===//
+
+TokenStringSaver::~TokenStringSaver() = default;
+
+llvm::StringRef TokenStringSaver::save(const llvm::Twine &text) {
+  // Allocated here rather than through `llvm::StringSaver`, whose code lives
+  // in the LLVM library: under AddressSanitizer the allocator's slabs are
+  // poisoned by this library's inline code and must be unpoisoned by it too.
+  llvm::SmallString<128> buffer;
+  llvm::StringRef value = text.toStringRef(buffer);
+  if (value.empty())
+    return {};
+  char *copy = allocator.Allocate<char>(value.size());
+  std::memcpy(copy, value.data(), value.size());
+  return {copy, value.size()};
+}
+
+void TokenStringSaver::clear() { allocator.Reset(); }
+
+//===----------------------------------------------------------------------===//
+// Non-breaking spaces
+//===----------------------------------------------------------------------===//
+
+namespace {
+constexpr unsigned kNumSpaces = 128;
+
+constexpr std::array<char, kNumSpaces> makeSpaces() {
+  std::array<char, kNumSpaces> blanks{};
+  for (char &blank : blanks)
+    blank = ' ';
+  return blanks;
+}
+
+/// The text of every token `emitNBSP` hands out; no terminator.
+constexpr std::array<char, kNumSpaces> spaces = makeSpaces();
+} // namespace
+
+void korvi::pretty::detail::emitNBSP(unsigned count,
+                                     llvm::function_ref<void(Token)> addToken) {
+  while (count != 0) {
+    unsigned chunk = std::min(count, kNumSpaces);
+    addToken(Token::makeString(llvm::StringRef(spaces.data(), chunk)));
+    count -= chunk;
+  }
+}

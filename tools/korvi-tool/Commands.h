@@ -32,6 +32,8 @@ int runJSONToAttrCommand(llvm::ArrayRef<llvm::StringRef> args);
 int runAttrToJSONCommand(llvm::ArrayRef<llvm::StringRef> args);
 /// `sat FILE|- [--assume LITS]`: solves a DIMACS CNF formula.
 int runSATCommand(llvm::ArrayRef<llvm::StringRef> args);
+/// `pretty [--margin N] FILE`: lays out a small token language.
+int runPrettyCommand(llvm::ArrayRef<llvm::StringRef> args);
 
 } // namespace korvi::tool
 

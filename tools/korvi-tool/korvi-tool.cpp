@@ -46,6 +46,8 @@ constexpr Subcommand kSubcommands[] = {
      runAttrToJSONCommand},
     {"sat", "sat FILE|- [--assume LITS]  solve a DIMACS CNF formula",
      runSATCommand},
+    {"pretty", "pretty [--margin N] FILE lay out a bracketed token text",
+     runPrettyCommand},
 };
 
 void printHelp(llvm::raw_ostream &os) {

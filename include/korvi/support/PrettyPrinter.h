@@ -1,8 +1,400 @@
-//===- PrettyPrinter.h - Oppen-style pretty printer ---*- C++ -*-===//
+//===- PrettyPrinter.h - Oppen-style pretty printer -------------*- C++ -*-===//
+//
+// A streaming layout engine that breaks a stream of tokens into lines that fit
+// a margin, in the manner of Oppen's pretty printer. The caller feeds tokens
+// one at a time; the engine buffers only as much lookahead as it needs to
+// decide whether a group still fits on the rest of the line and writes text,
+// line breaks and indentation to a `raw_ostream` as soon as it has decided.
+//
+// Widths are counted in bytes: a string of n bytes occupies n columns.
+//
+//===----------------------------------------------------------------------===//
 
 #ifndef KORVI_SUPPORT_PRETTYPRINTER_H
 #define KORVI_SUPPORT_PRETTYPRINTER_H
 
-namespace korvi::pretty {} // namespace korvi::pretty
+#include "llvm/ADT/STLFunctionalExtras.h"
+#include "llvm/ADT/SmallVector.h"
+#include "llvm/ADT/StringRef.h"
+#include "llvm/ADT/Twine.h"
+#include "llvm/Support/Allocator.h"
+#include "llvm/Support/Compiler.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <type_traits>
+
+namespace llvm {
+class raw_ostream;
+} // namespace llvm
+
+namespace korvi::pretty {
+
+/// How a group that does not fit on the rest of the line is broken.
+enum class BreakStyle : uint32_t {
+  /// Every break directly in the group is taken.
+  Consistent = 0,
+  /// A break is taken only when the text up to the next break does not fit.
+  Inconsistent = 1,
+  /// No break inside the group is taken, however long the group is.
+  Never = 2,
+};
+
+/// What a broken group's indentation is relative to.
+enum class IndentBase : uint32_t {
+  /// The output column at which the group starts.
+  Column = 0,
+  /// The indentation in force when the group starts.
+  Indentation = 1,
+};
+
+/// One token of the stream laid out by `PrettyPrinter`: a kind tag and a
+/// payload whose fields depend on the kind. Tokens are small trivially
+/// copyable values; a `String` token does not own its text.
+struct Token {
+  enum class Kind : uint32_t {
+    /// Text of `length` bytes, printed as it is.
+    String = 0,
+    /// A place where the line may be broken.
+    Break = 1,
+    /// Opens a group.
+    Begin = 2,
+    /// Closes the innermost open group.
+    End = 3,
+    /// Notifies the printer's listener at this place in the output.
+    Callback = 4,
+  };
+
+  struct StringPayload {
+    /// Number of bytes of `text`, which is also the width.
+    uint32_t length;
+    /// Not owned; must stay valid until the token has been printed.
+    const char *text;
+  };
+
+  struct BreakPayload {
+    /// Blanks printed when the break is not taken.
+    uint32_t numSpaces;
+    /// Added to the current indentation when the break is taken.
+    int32_t offset;
+    /// The break is never taken.
+    bool neverBreak;
+  };
+
+  struct BeginPayload {
+    /// The group's indentation relative to its base.
+    int32_t offset;
+    BreakStyle breaks;
+    IndentBase indentBase;
+  };
+
+  Kind kind;
+  union {
+    StringPayload string;
+    BreakPayload brk;
+    BeginPayload begin;
+  };
+
+  /// A `String` token over `text`, which must stay valid until the token has
+  /// been printed (see `TokenStringSaver`). `text` must be at most 2^30 bytes
+  /// long, so that the engine's 32-bit running totals cannot overflow; split
+  /// longer texts into several tokens.
+  static Token makeString(llvm::StringRef text) {
+    assert(text.size() <= (1u << 30) && "string token too long");
+    Token token{};
+    token.kind = Kind::String;
+    token.string = {static_cast<uint32_t>(text.size()), text.data()};
+    return token;
+  }
+
+  /// A `Break` token: `numSpaces` (at most 2^30) blanks if not taken; if
+  /// taken, a new line indented by the current indentation plus `offset`.
+  static Token makeBreak(uint32_t numSpaces = 1, int32_t offset = 0,
+                         bool neverBreak = false) {
+    assert(numSpaces <= (1u << 30) && "break too wide");
+    Token token{};
+    token.kind = Kind::Break;
+    token.brk = {numSpaces, offset, neverBreak};
+    return token;
+  }
+
+  /// A `Begin` token opening a group broken in the style `breaks` and, when
+  /// broken, indented by `offset` relative to `indentBase`.
+  static Token makeBegin(int32_t offset = 2,
+                         BreakStyle breaks = BreakStyle::Inconsistent,
+                         IndentBase indentBase = IndentBase::Indentation) {
+    Token token{};
+    token.kind = Kind::Begin;
+    token.begin = {offset, breaks, indentBase};
+    return token;
+  }
+
+  /// An `End` token closing the innermost open group.
+  static Token makeEnd() {
+    Token token{};
+    token.kind = Kind::End;
+    return token;
+  }
+
+  /// A `Callback` token: the listener's `print()` runs when the printer
+  /// reaches it in the output.
+  static Token makeCallback() {
+    Token token{};
+    token.kind = Kind::Callback;
+    return token;
+  }
+};
+static_assert(std::is_trivially_copyable_v<Token>,
+              "tokens are passed and buffered by value");
+
+namespace detail {
+/// A double-ended queue of trivially copyable values in one circular array
+/// whose capacity doubles when full and never shrinks. Pushing, popping at
+/// either end and indexing are constant time without allocation once the
+/// queue has reached its largest size; the pretty printer's buffers stay as
+/// small as a line, so they stop allocating almost at once.
+template <typename T> class RingQueue {
+  static_assert(std::is_trivially_copyable_v<T>, "elements are moved bytewise");
+
+public:
+  bool empty() const { return count == 0; }
+  size_t size() const { return count; }
+
+  T &operator[](size_t index) { return data[(head + index) & mask]; }
+  T &front() { return data[head]; }
+  T &back() { return (*this)[count - 1]; }
+
+  /// Appends a value-initialized element and returns it.
+  T &emplace_back() {
+    if (count == capacity())
+      grow();
+    T &slot = (*this)[count++];
+    slot = T();
+    return slot;
+  }
+  void push_back(const T &value) { emplace_back() = value; }
+  void pop_front() {
+    head = (head + 1) & mask;
+    --count;
+  }
+  void pop_back() { --count; }
+  /// Empties the queue, keeping its storage.
+  void clear() {
+    head = 0;
+    count = 0;
+  }
+
+private:
+  size_t capacity() const { return data ? mask + 1 : 0; }
+  void grow() {
+    size_t newCapacity = std::max<size_t>(16, 2 * capacity());
+    std::unique_ptr<T[]> newData(new T[newCapacity]);
+    for (size_t i = 0; i < count; ++i)
+      newData[i] = (*this)[i];
+    data = std::move(newData);
+    head = 0;
+    mask = newCapacity - 1;
+  }
+
+  std::unique_ptr<T[]> data;
+  size_t head = 0;
+  size_t count = 0;
+  size_t mask = 0;
+};
+} // namespace detail
+
+/// Lays out a stream of tokens within a margin and writes the result to an
+/// output stream.
+///
+/// Tokens reach the engine only through `add`; `eof` ends the stream. The
+/// engine never writes blanks at the end of a line nor indentation on a line
+/// that stays empty: blanks are owed and written only when the next string or
+/// callback comes. `eof` writes neither a final newline nor owed blanks. All
+/// indentation is clamped to 0..`maxIndent`. The engine reports no errors.
+///
+/// Each time the lookahead buffer is reset (a `Begin` or `Break` added while
+/// nothing is pending, `eof` with nothing left pending, `clear()`), the
+/// listener's `clear()` is called unless `setSuppressListenerClear(true)` was
+/// called; from then on no buffered token refers to earlier strings.
+///
+/// An instance is used by one thread at a time.
+class PrettyPrinter {
+public:
+  /// The size given to a pending token that has to be decided before its
+  /// extent is known; a group of this size is broken whenever fewer columns
+  /// are left on the line.
+  static constexpr int32_t kInfinity = 0x7FFF;
+
+  /// The value of the running totals beyond which they are rebased to 1.
+  static constexpr uint32_t kRebaseThreshold = 1u << 28;
+
+  /// The bound on indentation when the owner gives none.
+  static constexpr uint32_t kUnboundedIndent =
+      std::numeric_limits<int32_t>::max();
+
+  /// Notified by the engine at each buffer reset and at each `Callback`
+  /// token. Every operation does nothing by default.
+  class Listener {
+  public:
+    virtual ~Listener();
+    /// The engine has reset its token buffer: no buffered token refers to
+    /// anything any longer.
+    virtual void clear();
+    /// The engine has reached a `Callback` token in the output; the blanks
+    /// owed before it have already been written. Must not add tokens to the
+    /// engine that calls it.
+    virtual void print();
+  };
+
+  /// A token in the lookahead buffer with its size. A negative size marks a
+  /// token whose extent is not yet known.
+  struct FormattedToken {
+    Token token;
+    int32_t size;
+  };
+
+  /// One group being printed.
+  struct PrintFrame {
+    enum class Mode : uint32_t {
+      Consistent = 0,
+      Inconsistent = 1,
+      Never = 2,
+      /// The group fits and is printed flat.
+      Fits = 3,
+    };
+    /// The indentation the group established; 0 for `Fits` and `Never`.
+    uint32_t indent;
+    Mode mode;
+  };
+
+  /// Creates a printer writing to `os` (borrowed) with lines of `margin`
+  /// columns. Output starts at column `startColumn`; lines broken outside
+  /// every group are indented by `baseIndent`; no indentation exceeds
+  /// `maxIndent`. `defaultMode` settles how breaks outside every group
+  /// behave: `Inconsistent` takes one when the text up to the next break
+  /// does not fit, `Consistent` takes every one, `Fits` none; it must not be
+  /// `Never`. `listener` (borrowed, may be null) is notified at resets and
+  /// callbacks. `margin` and `maxIndent` must not exceed 2^31 - 1.
+  PrettyPrinter(llvm::raw_ostream &os, uint32_t margin, uint32_t baseIndent = 0,
+                uint32_t startColumn = 0, uint32_t maxIndent = kUnboundedIndent,
+                PrintFrame::Mode defaultMode = PrintFrame::Mode::Inconsistent,
+                Listener *listener = nullptr);
+  PrettyPrinter(const PrettyPrinter &) = delete;
+  PrettyPrinter &operator=(const PrettyPrinter &) = delete;
+
+  /// Enters the next token of the stream.
+  void add(Token token);
+
+  /// Ends the stream: prints everything that is resolved and resets the
+  /// buffer if nothing is left pending. A group left open stays buffered,
+  /// and later tokens continue the same buffer.
+  void eof();
+
+  /// Resets the buffer, dropping what it holds unprinted, and notifies the
+  /// listener unless withheld. Only for use when nothing is pending.
+  void clear();
+
+  /// When set, buffer resets no longer call the listener's `clear()`; for an
+  /// owner that keeps saved strings alive across resets.
+  void setSuppressListenerClear(bool suppress) {
+    suppressListenerClear = suppress;
+  }
+  bool getSuppressListenerClear() const { return suppressListenerClear; }
+
+  uint32_t getMargin() const { return margin; }
+  uint32_t getMaxIndent() const { return maxIndent; }
+
+  /// The number of tokens in the lookahead buffer and of pending tokens; for
+  /// measuring how much the engine holds.
+  size_t getNumBufferedTokens() const { return tokens.size(); }
+  size_t getNumPendingTokens() const { return scanStack.size(); }
+
+private:
+  // The steps are hidden so that they can be inlined into each other.
+  LLVM_LIBRARY_VISIBILITY void print(const FormattedToken &formatted);
+  LLVM_LIBRARY_VISIBILITY void checkStream();
+  LLVM_LIBRARY_VISIBILITY void advanceLeft();
+  LLVM_LIBRARY_VISIBILITY void checkStack();
+  LLVM_LIBRARY_VISIBILITY void rebaseIfNeeded();
+
+  /// Appends `token` with `size` to the buffer and returns its absolute
+  /// index.
+  LLVM_LIBRARY_VISIBILITY uint32_t bufferToken(const Token &token,
+                                               int32_t size);
+  /// Clamps a computed indentation to 0..`maxIndent`.
+  LLVM_LIBRARY_VISIBILITY uint32_t clampIndent(int64_t value) const;
+  /// Turns a pending token's size into the length of the text entered since
+  /// it was buffered.
+  LLVM_LIBRARY_VISIBILITY void resolve(FormattedToken &pending) const;
+  /// Sets `space` to `value`, saturated to the 32-bit range.
+  LLVM_LIBRARY_VISIBILITY void setSpace(int64_t value);
+  bool bufferedTextExceedsSpace() const {
+    return static_cast<int32_t>(rightTotal - leftTotal) > space;
+  }
+  const PrintFrame &currentFrame() const {
+    return printStack.empty() ? defaultFrame : printStack.back();
+  }
+
+  /// Columns left on the current line; negative once past the margin.
+  int32_t space;
+  /// Running length of the text printed from the buffer.
+  uint32_t leftTotal = 1;
+  /// Running length of the text entered into the buffer.
+  uint32_t rightTotal = 1;
+  /// The lookahead buffer, oldest at the front.
+  detail::RingQueue<FormattedToken> tokens;
+  /// Tokens removed from the front of `tokens` since the last reset or rebase.
+  uint32_t tokenOffset = 0;
+  /// Absolute indices of the pending `Begin`, `Break` and `End` tokens, in
+  /// increasing order; the back is the top.
+  detail::RingQueue<uint32_t> scanStack;
+  llvm::SmallVector<PrintFrame, 16> printStack;
+  /// The frame in force when `printStack` is empty.
+  PrintFrame defaultFrame;
+  /// The number of `Never` frames on `printStack`.
+  uint32_t neverBreakDepth = 0;
+  /// The current indentation, that of the innermost broken group.
+  uint32_t indent;
+  /// Blanks owed to the output, written before the next string or callback.
+  uint32_t pendingSpaces = 0;
+  uint32_t margin;
+  uint32_t maxIndent;
+  llvm::raw_ostream &os;
+  Listener *listener;
+  bool suppressListenerClear = false;
+};
+
+/// A listener that owns copies of token strings and frees them all when the
+/// printer reports that its buffer has been reset, that is exactly when no
+/// buffered token can refer to them any longer.
+///
+/// A string saved for a token must be added to the printer before anything
+/// that can reset its buffer happens.
+class TokenStringSaver : public PrettyPrinter::Listener {
+public:
+  ~TokenStringSaver() override;
+
+  /// Copies `text` into the saver and returns the copy, valid until the next
+  /// `clear()`; ready for `Token::makeString`.
+  llvm::StringRef save(const llvm::Twine &text);
+
+  /// Frees every copy handed out so far, keeping the first slab for reuse.
+  void clear() override;
+
+private:
+  llvm::BumpPtrAllocator allocator;
+};
+
+namespace detail {
+/// Hands `count` blanks to `addToken` as `String` tokens of at most 128 bytes
+/// each, whose text is a static table that needs no saving. Being text, they
+/// are always printed and never become a line break.
+void emitNBSP(unsigned count, llvm::function_ref<void(Token)> addToken);
+} // namespace detail
+
+} // namespace korvi::pretty
 
 #endif // KORVI_SUPPORT_PRETTYPRINTER_H

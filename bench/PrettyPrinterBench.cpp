@@ -1,0 +1,297 @@
+//===- PrettyPrinterBench.cpp - Pretty printer throughput and footprint ---===//
+//
+// Lays out a long token stream shaped like printed IR (modules of operations
+// with operand lists, attribute dictionaries and types, nested groups and
+// breaks) at margin 80, and compares it with writing the same final text
+// straight to a stream. A third benchmark follows the largest sizes of the
+// lookahead buffer and the scan stack over ten million tokens.
+//
+//===----------------------------------------------------------------------===//
+
+#include "korvi/support/PrettyPrinter.h"
+
+#include "llvm/Support/raw_ostream.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace korvi::pretty;
+
+namespace {
+
+constexpr uint32_t kMargin = 80;
+constexpr size_t kStreamTokens = 1'000'000;
+
+/// Builds the token stream; the texts live in `arena`.
+class IRStreamBuilder {
+public:
+  std::vector<Token> build(size_t minTokens) {
+    while (tokens.size() < minTokens)
+      addModule();
+    return std::move(tokens);
+  }
+
+  /// Owns every text the tokens point to.
+  std::vector<std::unique_ptr<std::string>> arena;
+
+private:
+  uint32_t random() {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+  }
+
+  llvm::StringRef text(std::string value) {
+    arena.push_back(std::make_unique<std::string>(std::move(value)));
+    return *arena.back();
+  }
+
+  void add(Token token) { tokens.push_back(token); }
+  void str(llvm::StringRef value) { add(Token::makeString(value)); }
+  void space() { add(Token::makeBreak(1, 0, /*neverBreak=*/true)); }
+  void brk(int32_t offset = 0) { add(Token::makeBreak(1, offset)); }
+  void begin(int32_t offset, BreakStyle breaks,
+             IndentBase base = IndentBase::Indentation) {
+    add(Token::makeBegin(offset, breaks, base));
+  }
+  void end() { add(Token::makeEnd()); }
+
+  llvm::StringRef value(unsigned id) {
+    while (valueNames.size() <= id)
+      valueNames.push_back(text("%" + std::to_string(valueNames.size())));
+    return valueNames[id];
+  }
+
+  void addModule() {
+    static const char *const kTypes[] = {"i1", "i8", "i32", "i64",
+                                         "!hw.array<4xi8>"};
+    unsigned numPorts = 2 + random() % 6;
+    begin(2, BreakStyle::Consistent);
+    str("hw.module");
+    space();
+    str(text("@module" + std::to_string(numModules++) + "("));
+    begin(0, BreakStyle::Inconsistent, IndentBase::Column);
+    for (unsigned i = 0; i < numPorts; ++i) {
+      if (i != 0)
+        brk();
+      str(i + 1 == numPorts ? "out" : "in");
+      space();
+      str(text("%port" + std::to_string(i) + ":"));
+      space();
+      str(text(std::string(kTypes[random() % 5]) +
+               (i + 1 == numPorts ? ")" : ",")));
+    }
+    end();
+    space();
+    str("{");
+    unsigned numOps = 20 + random() % 80;
+    for (unsigned op = 0; op < numOps; ++op) {
+      brk();
+      addOperation(kTypes[random() % 5]);
+    }
+    brk(-2);
+    str("}");
+    end();
+    brk();
+  }
+
+  void addOperation(const char *type) {
+    static const char *const kOps[] = {
+        "comb.add",   "comb.and",          "comb.mux",   "comb.icmp",
+        "seq.firreg", "hw.struct_extract", "comb.concat"};
+    begin(4, BreakStyle::Inconsistent);
+    str(value(nextValue++));
+    space();
+    str("=");
+    space();
+    str(kOps[random() % 7]);
+    space();
+    begin(0, BreakStyle::Inconsistent, IndentBase::Column);
+    unsigned numOperands = 1 + random() % 6;
+    for (unsigned i = 0; i < numOperands; ++i) {
+      if (i != 0) {
+        str(",");
+        brk();
+      }
+      str(value(random() % nextValue));
+    }
+    end();
+    if (random() % 4 == 0) {
+      space();
+      begin(1, BreakStyle::Consistent, IndentBase::Column);
+      str("{");
+      str("name");
+      space();
+      str("=");
+      space();
+      str(text("\"n" + std::to_string(nextValue) + "\","));
+      brk();
+      str("sv.namehint");
+      space();
+      str("=");
+      space();
+      str("\"tmp\"}");
+      end();
+    }
+    space();
+    str(":");
+    space();
+    str(type);
+    end();
+  }
+
+  std::vector<Token> tokens;
+  std::vector<llvm::StringRef> valueNames;
+  uint32_t state = 12345;
+  unsigned nextValue = 1;
+  unsigned numModules = 0;
+};
+
+/// The stream, its layout at margin 80, and the same text as the pieces a
+/// direct writer would emit.
+struct Fixture {
+  struct Piece {
+    llvm::StringRef text;
+    uint32_t blanksBefore;
+    bool newlineBefore;
+  };
+
+  IRStreamBuilder builder;
+  std::vector<Token> tokens;
+  std::string layout;
+  std::vector<Piece> pieces;
+
+  Fixture() {
+    tokens = builder.build(kStreamTokens);
+    llvm::raw_string_ostream os(layout);
+    PrettyPrinter printer(os, kMargin, 0, 0, PrettyPrinter::kUnboundedIndent,
+                          PrettyPrinter::PrintFrame::Mode::Consistent);
+    for (Token token : tokens)
+      printer.add(token);
+    printer.eof();
+
+    // No text starts with a blank, so the separators between the strings of
+    // the layout are exactly the breaks' newlines and blanks.
+    size_t pos = 0;
+    for (const Token &token : tokens) {
+      if (token.kind != Token::Kind::String)
+        continue;
+      Piece piece{{token.string.text, token.string.length}, 0, false};
+      for (; layout[pos] == ' ' || layout[pos] == '\n'; ++pos) {
+        if (layout[pos] == '\n') {
+          piece.newlineBefore = true;
+          piece.blanksBefore = 0;
+        } else {
+          ++piece.blanksBefore;
+        }
+      }
+      if (llvm::StringRef(layout).substr(pos, piece.text.size()) !=
+          piece.text) {
+        llvm::errs() << "layout does not match the stream at " << pos << "\n";
+        std::abort();
+      }
+      pos += piece.text.size();
+      pieces.push_back(piece);
+    }
+  }
+};
+
+const Fixture &getFixture() {
+  static const Fixture fixture;
+  return fixture;
+}
+
+void reportThroughput(benchmark::State &state, const Fixture &fixture) {
+  state.SetItemsProcessed(int64_t(state.iterations()) * fixture.tokens.size());
+  state.SetBytesProcessed(int64_t(state.iterations()) * fixture.layout.size());
+  state.counters["tokens"] = double(fixture.tokens.size());
+  state.counters["outputBytes"] = double(fixture.layout.size());
+}
+
+void BM_PrettyPrint(benchmark::State &state) {
+  const Fixture &fixture = getFixture();
+  llvm::raw_null_ostream os;
+  for (auto _ : state) {
+    PrettyPrinter printer(os, kMargin, 0, 0, PrettyPrinter::kUnboundedIndent,
+                          PrettyPrinter::PrintFrame::Mode::Consistent);
+    for (Token token : fixture.tokens)
+      printer.add(token);
+    printer.eof();
+    os.flush();
+  }
+  reportThroughput(state, fixture);
+}
+BENCHMARK(BM_PrettyPrint)->Unit(benchmark::kMillisecond);
+
+// The same printing with a saver as listener, as callers with temporary
+// strings use it (every string is saved here).
+void BM_PrettyPrintSavingStrings(benchmark::State &state) {
+  const Fixture &fixture = getFixture();
+  llvm::raw_null_ostream os;
+  for (auto _ : state) {
+    TokenStringSaver saver;
+    PrettyPrinter printer(os, kMargin, 0, 0, PrettyPrinter::kUnboundedIndent,
+                          PrettyPrinter::PrintFrame::Mode::Consistent, &saver);
+    for (Token token : fixture.tokens) {
+      if (token.kind == Token::Kind::String)
+        token = Token::makeString(saver.save(
+            llvm::StringRef(token.string.text, token.string.length)));
+      printer.add(token);
+    }
+    printer.eof();
+    os.flush();
+  }
+  reportThroughput(state, fixture);
+}
+BENCHMARK(BM_PrettyPrintSavingStrings)->Unit(benchmark::kMillisecond);
+
+// Writing the final text straight to the stream, string by string, with the
+// line breaks and blanks already known.
+void BM_DirectWrite(benchmark::State &state) {
+  const Fixture &fixture = getFixture();
+  llvm::raw_null_ostream os;
+  for (auto _ : state) {
+    for (const Fixture::Piece &piece : fixture.pieces) {
+      if (piece.newlineBefore)
+        os << '\n';
+      if (piece.blanksBefore != 0)
+        os.indent(piece.blanksBefore);
+      os.write(piece.text.data(), piece.text.size());
+    }
+    os.flush();
+  }
+  reportThroughput(state, fixture);
+}
+BENCHMARK(BM_DirectWrite)->Unit(benchmark::kMillisecond);
+
+// Ten million tokens: the largest lookahead buffer and scan stack seen.
+void BM_BufferHighWater(benchmark::State &state) {
+  const Fixture &fixture = getFixture();
+  constexpr size_t kRounds = 10;
+  llvm::raw_null_ostream os;
+  size_t maxTokens = 0, maxScanStack = 0;
+  for (auto _ : state) {
+    PrettyPrinter printer(os, kMargin, 0, 0, PrettyPrinter::kUnboundedIndent,
+                          PrettyPrinter::PrintFrame::Mode::Consistent);
+    for (size_t round = 0; round < kRounds; ++round) {
+      for (Token token : fixture.tokens) {
+        printer.add(token);
+        maxTokens = std::max(maxTokens, printer.getNumBufferedTokens());
+        maxScanStack = std::max(maxScanStack, printer.getNumPendingTokens());
+      }
+    }
+    printer.eof();
+    os.flush();
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * kRounds *
+                          fixture.tokens.size());
+  state.counters["streamTokens"] = double(kRounds * fixture.tokens.size());
+  state.counters["maxTokens"] = double(maxTokens);
+  state.counters["maxScanStack"] = double(maxScanStack);
+}
+BENCHMARK(BM_BufferHighWater)->Unit(benchmark::kMillisecond);
+
+} // namespace
