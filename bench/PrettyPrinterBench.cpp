@@ -67,10 +67,10 @@ private:
 
   void addModule() {
     static const char *const kTypes[] = {"i1", "i8", "i32", "i64",
-                                         "!hw.array<4xi8>"};
+                                         "!design.array<4xi8>"};
     unsigned numPorts = 2 + random() % 6;
     begin(2, BreakStyle::Consistent);
-    str("hw.module");
+    str("design.module");
     space();
     str(text("@module" + std::to_string(numModules++) + "("));
     begin(0, BreakStyle::Inconsistent, IndentBase::Column);
@@ -100,8 +100,9 @@ private:
 
   void addOperation(const char *type) {
     static const char *const kOps[] = {
-        "comb.add",   "comb.and",          "comb.mux",   "comb.icmp",
-        "seq.firreg", "hw.struct_extract", "comb.concat"};
+        "logic.add",   "logic.and",      "logic.mux",
+        "logic.icmp",  "state.register", "design.struct_extract",
+        "logic.concat"};
     begin(4, BreakStyle::Inconsistent);
     str(value(nextValue++));
     space();
