@@ -6,5 +6,6 @@
 include "TestDialect.td"
 
 include "TestMiscOps.td"
+include "TestNamingOps.td"
 
 #endif // KORVI_TEST_OPS_TD
