@@ -48,7 +48,9 @@ public:
   /// Moves every use of the placeholder's result to `newValue` and makes the
   /// backedge stand for `newValue`. The placeholder operation stays in the IR
   /// until its builder clears it. A backedge is set once: a second call would
-  /// move the uses of the value it was set to.
+  /// move the uses of the value it was set to. The uses are moved directly,
+  /// without notifying any rewriter; and a backedge must not be set after its
+  /// builder has erased the placeholder.
   void setValue(mlir::Value newValue);
 
 private:
@@ -110,7 +112,9 @@ public:
   using TypeConverter = llvm::function_ref<mlir::Type(mlir::Type)>;
 
   /// A mapper creating its placeholders through `backedgeBuilder`, which must
-  /// outlive every use of the mapper.
+  /// outlive every use of the mapper. The builder is to be cleared only once
+  /// the mapping is complete: `set` of a value whose unused placeholder has
+  /// been erased by a clear is not allowed.
   explicit ValueMapper(BackedgeBuilder *backedgeBuilder)
       : backedgeBuilder(backedgeBuilder) {}
 
