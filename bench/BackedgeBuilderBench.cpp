@@ -43,6 +43,14 @@ struct Fixture {
   Type i32;
 };
 
+/// Runs a benchmark over 1,000 to 100,000 items and fits a linear cost.
+void linearSizes(benchmark::internal::Benchmark *benchmark) {
+  benchmark->RangeMultiplier(10)
+      ->Range(1000, 100000)
+      ->Unit(benchmark::kMillisecond)
+      ->Complexity(benchmark::oN);
+}
+
 /// Creates N backedges, uses each once, sets them all and clears the
 /// builder. Only creation, setting and clearing are timed.
 void createSetAndClearBackedges(benchmark::State &state) {
@@ -82,11 +90,7 @@ void createSetAndClearBackedges(benchmark::State &state) {
   state.SetComplexityN(count);
   state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(createSetAndClearBackedges)
-    ->RangeMultiplier(10)
-    ->Range(1000, 100000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(createSetAndClearBackedges)->Apply(linearSizes);
 
 /// Looks up N values that are all mapped already.
 void lookUpMappedValues(benchmark::State &state) {
@@ -106,11 +110,7 @@ void lookUpMappedValues(benchmark::State &state) {
   state.SetComplexityN(count);
   state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(lookUpMappedValues)
-    ->RangeMultiplier(10)
-    ->Range(1000, 100000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(lookUpMappedValues)->Apply(linearSizes);
 
 /// Looks up N unmapped values (one placeholder each), uses each placeholder
 /// once, then maps every value, which moves the use to the real value.
@@ -143,10 +143,6 @@ void lookUpBeforeSet(benchmark::State &state) {
   state.SetComplexityN(count);
   state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(lookUpBeforeSet)
-    ->RangeMultiplier(10)
-    ->Range(1000, 100000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(lookUpBeforeSet)->Apply(linearSizes);
 
 } // namespace
