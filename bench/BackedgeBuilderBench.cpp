@@ -31,6 +31,14 @@ struct Fixture {
     return UnrealizedConversionCastOp::create(builder, loc, i32, ValueRange())
         .getResult(0);
   }
+  /// `count` fresh values.
+  SmallVector<Value> sources(int64_t count) {
+    SmallVector<Value> values;
+    values.reserve(count);
+    for (int64_t i = 0; i < count; ++i)
+      values.push_back(source());
+    return values;
+  }
   /// An operation using `value`.
   void use(Value value) {
     UnrealizedConversionCastOp::create(builder, loc, i32, value);
@@ -70,12 +78,9 @@ void createSetAndClearBackedges(benchmark::State &state) {
       edges.push_back(backedges.get(fixture.i32));
 
     state.PauseTiming();
-    SmallVector<Value> values;
-    values.reserve(count);
-    for (korvi::Backedge &edge : edges) {
+    for (korvi::Backedge &edge : edges)
       fixture.use(edge);
-      values.push_back(fixture.source());
-    }
+    SmallVector<Value> values = fixture.sources(count);
     state.ResumeTiming();
 
     for (int64_t i = 0; i < count; ++i)
@@ -98,12 +103,8 @@ void lookUpMappedValues(benchmark::State &state) {
   Fixture fixture;
   korvi::BackedgeBuilder backedges(fixture.builder, fixture.loc);
   korvi::ValueMapper mapper(&backedges);
-  SmallVector<Value> olds;
-  olds.reserve(count);
-  for (int64_t i = 0; i < count; ++i) {
-    olds.push_back(fixture.source());
-    mapper.set(olds.back(), fixture.source());
-  }
+  SmallVector<Value> olds = fixture.sources(count);
+  mapper.set(olds, fixture.sources(count));
   for (auto _ : state)
     for (Value old : olds)
       benchmark::DoNotOptimize(mapper.get(old));
@@ -122,13 +123,8 @@ void lookUpBeforeSet(benchmark::State &state) {
     state.PauseTiming();
     fixturePtr = std::make_unique<Fixture>();
     Fixture &fixture = *fixturePtr;
-    SmallVector<Value> olds, news;
-    olds.reserve(count);
-    news.reserve(count);
-    for (int64_t i = 0; i < count; ++i) {
-      olds.push_back(fixture.source());
-      news.push_back(fixture.source());
-    }
+    SmallVector<Value> olds = fixture.sources(count);
+    SmallVector<Value> news = fixture.sources(count);
     state.ResumeTiming();
 
     korvi::BackedgeBuilder backedges(fixture.builder, fixture.loc);
