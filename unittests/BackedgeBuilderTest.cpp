@@ -9,7 +9,6 @@
 #include "mlir/IR/PatternMatch.h"
 #include "llvm/ADT/STLExtras.h"
 
-#include "gmock/gmock.h"
 #include "gtest/gtest.h"
 
 using namespace mlir;
@@ -18,8 +17,6 @@ using korvi::BackedgeBuilder;
 using korvi::ValueMapper;
 using korvi::test::SinkOp;
 using korvi::test::SourceOp;
-using testing::ElementsAre;
-using testing::IsEmpty;
 
 namespace {
 
@@ -139,7 +136,7 @@ TEST_F(BackedgeTest, ConvertsToThePlaceholderThenToTheSetValue) {
 
   EXPECT_TRUE(backedges.clearOrEmitError());
   EXPECT_TRUE(placeholders().empty());
-  EXPECT_THAT(diagnostics, IsEmpty());
+  EXPECT_TRUE(diagnostics.empty());
 
   Backedge empty;
   EXPECT_FALSE(Value(empty));
@@ -169,7 +166,7 @@ TEST_F(BackedgeTest, ClearsQuietlyWhenNothingIsInUse) {
     backedges.get(i32);
   }
   EXPECT_TRUE(placeholders().empty());
-  EXPECT_THAT(diagnostics, IsEmpty());
+  EXPECT_TRUE(diagnostics.empty());
 }
 
 TEST_F(BackedgeTest, ReportsEveryPlaceholderStillInUse) {
@@ -209,15 +206,18 @@ TEST_F(BackedgeTest, ReportsEveryPlaceholderStillInUse) {
   EXPECT_EQ(remark.severity, DiagnosticSeverity::Remark);
   EXPECT_EQ(remark.loc, builderLoc);
   EXPECT_EQ(remark.message, "abandoned 2 backedges");
-  EXPECT_THAT(remark.notes, IsEmpty());
+  EXPECT_TRUE(remark.notes.empty());
 
   // The placeholders in use stay, the set one is gone, and the list is
   // empty: the destructor reports nothing more.
-  EXPECT_THAT(placeholders(), ElementsAre(Value(twice).getDefiningOp(),
-                                          Value(once).getDefiningOp()));
+  EXPECT_EQ(
+      placeholders(),
+      (SmallVector<UnrealizedConversionCastOp>{
+          cast<UnrealizedConversionCastOp>(Value(twice).getDefiningOp()),
+          cast<UnrealizedConversionCastOp>(Value(once).getDefiningOp())}));
   diagnostics.clear();
   EXPECT_TRUE(backedges.clearOrEmitError());
-  EXPECT_THAT(diagnostics, IsEmpty());
+  EXPECT_TRUE(diagnostics.empty());
 }
 
 TEST_F(BackedgeTest, PlaceholderResultUsedAfterSetIsReported) {
@@ -245,10 +245,11 @@ TEST_F(BackedgeTest, AbandonLeavesPlaceholdersUnchecked) {
     EXPECT_TRUE(backedges.clearOrEmitError());
   }
   EXPECT_EQ(placeholders().size(), 2u);
-  EXPECT_THAT(diagnostics, IsEmpty());
+  EXPECT_TRUE(diagnostics.empty());
 }
 
 TEST_F(BackedgeTest, RewriterSeesCreationAndErasure) {
+  const std::string kCast = "builtin.unrealized_conversion_cast";
   RecordingListener listener;
   PatternRewriter rewriter(&context);
   rewriter.setListener(&listener);
@@ -260,21 +261,15 @@ TEST_F(BackedgeTest, RewriterSeesCreationAndErasure) {
     backedges.get(i32);
     set.setValue(source(i32));
     EXPECT_TRUE(backedges.clearOrEmitError());
-    EXPECT_THAT(listener.erased,
-                ElementsAre("builtin.unrealized_conversion_cast",
-                            "builtin.unrealized_conversion_cast"));
+    EXPECT_EQ(listener.erased, (std::vector<std::string>{kCast, kCast}));
     listener.erased.clear();
     backedges.get(i64);
   }
   // The destructor erases through the rewriter too.
-  EXPECT_THAT(listener.erased,
-              ElementsAre("builtin.unrealized_conversion_cast"));
-  EXPECT_THAT(listener.inserted,
-              ElementsAre("builtin.unrealized_conversion_cast",
-                          "builtin.unrealized_conversion_cast",
-                          "builtin.unrealized_conversion_cast"));
+  EXPECT_EQ(listener.erased, std::vector<std::string>{kCast});
+  EXPECT_EQ(listener.inserted, (std::vector<std::string>{kCast, kCast, kCast}));
   EXPECT_TRUE(placeholders().empty());
-  EXPECT_THAT(diagnostics, IsEmpty());
+  EXPECT_TRUE(diagnostics.empty());
 }
 
 //===----------------------------------------------------------------------===//
@@ -317,7 +312,7 @@ TEST_F(BackedgeTest, MapperHandsOutOnePlaceholderPerUnmappedValue) {
 
   EXPECT_TRUE(backedges.clearOrEmitError());
   EXPECT_TRUE(placeholders().empty());
-  EXPECT_THAT(diagnostics, IsEmpty());
+  EXPECT_TRUE(diagnostics.empty());
 }
 
 TEST_F(BackedgeTest, MapperSetReplacesTheMappingAndSetsOnlyAPendingBackedge) {
@@ -343,7 +338,7 @@ TEST_F(BackedgeTest, MapperSetReplacesTheMappingAndSetsOnlyAPendingBackedge) {
   EXPECT_EQ(mapper.get(looked, widen), c);
   EXPECT_EQ(widen.calls, 0u);
   EXPECT_TRUE(backedges.clearOrEmitError());
-  EXPECT_THAT(diagnostics, IsEmpty());
+  EXPECT_TRUE(diagnostics.empty());
 }
 
 TEST_F(BackedgeTest, MapperRangesGoPairwiseUpToTheShorterRange) {
@@ -355,7 +350,7 @@ TEST_F(BackedgeTest, MapperRangesGoPairwiseUpToTheShorterRange) {
 
   mapper.set(ValueRange{}, ValueRange(news));
   mapper.set(ValueRange(olds), ValueRange{});
-  EXPECT_THAT(mapper.get(ValueRange{}, widen), IsEmpty());
+  EXPECT_TRUE(mapper.get(ValueRange{}, widen).empty());
   EXPECT_EQ(widen.calls, 0u);
 
   mapper.set(ValueRange(olds), ValueRange(news));

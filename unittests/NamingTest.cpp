@@ -7,7 +7,6 @@
 #include "mlir/IR/BuiltinOps.h"
 #include "mlir/IR/PatternMatch.h"
 
-#include "gmock/gmock.h"
 #include "gtest/gtest.h"
 
 using namespace mlir;
@@ -16,7 +15,6 @@ using korvi::test::NamedOp;
 using korvi::test::PlainRegionOp;
 using korvi::test::SinkOp;
 using korvi::test::SourceOp;
-using testing::ElementsAre;
 
 namespace {
 
@@ -217,8 +215,8 @@ TEST_F(NamingIRTest, ReplaceCopiesTheHintOnlyToAnUnhintedDefiningOp) {
     EXPECT_EQ(replacement->getAttr("sv.namehint"), c.expected);
     EXPECT_EQ(replacement->hasAttr("name"), false);
     EXPECT_EQ(user.getInput(), replacement.getResult());
-    EXPECT_THAT(listener.replaced, ElementsAre(old.getOperation()));
-    EXPECT_THAT(listener.erased, ElementsAre(old.getOperation()));
+    EXPECT_EQ(listener.replaced, std::vector<Operation *>{old.getOperation()});
+    EXPECT_EQ(listener.erased, std::vector<Operation *>{old.getOperation()});
     // The user is modified by the replacement itself; the replacement's
     // defining op only when the hint was copied.
     EXPECT_EQ(llvm::count(listener.modified, replacement.getOperation()),
@@ -240,8 +238,8 @@ TEST_F(NamingIRTest, ReplaceWithABlockArgumentOnlyReplaces) {
   korvi::replaceOpAndCopyNamehint(rewriter, old, body->getArgument(0));
 
   EXPECT_EQ(user.getInput(), body->getArgument(0));
-  EXPECT_THAT(listener.modified, ElementsAre(user.getOperation()));
-  EXPECT_THAT(listener.erased, ElementsAre(old.getOperation()));
+  EXPECT_EQ(listener.modified, std::vector<Operation *>{user.getOperation()});
+  EXPECT_EQ(listener.erased, std::vector<Operation *>{old.getOperation()});
   EXPECT_FALSE(region->hasAttr("sv.namehint"));
 }
 
