@@ -90,7 +90,8 @@ protected:
 
 TEST_F(BackedgeTest, PlaceholderIsAnOperandlessCastAtTheInsertionPoint) {
   Value first = source(i32);
-  builder.setInsertionPointAfter(first.getDefiningOp());
+  Value last = source(i32);
+  builder.setInsertionPoint(last.getDefiningOp());
   BackedgeBuilder backedges(builder, builderLoc);
   Backedge edge = backedges.get(i64);
   Backedge located = backedges.get(i32, fileLoc(7));
@@ -105,11 +106,13 @@ TEST_F(BackedgeTest, PlaceholderIsAnOperandlessCastAtTheInsertionPoint) {
   EXPECT_EQ(cast->getLoc(), builderLoc);
   EXPECT_EQ(Value(located).getDefiningOp()->getLoc(), fileLoc(7));
   EXPECT_FALSE(edge.isSet());
-  // Created in order right after `first`, and the insertion point moved on
-  // only as the builder itself moves it.
+  // Created in order between `first` and `last`, where the builder inserts;
+  // its insertion point stays before `last`.
   EXPECT_EQ(first.getDefiningOp()->getNextNode(), op);
   EXPECT_EQ(op->getNextNode(), Value(located).getDefiningOp());
-  EXPECT_EQ(builder.getInsertionPoint(), module->getBody()->end());
+  EXPECT_EQ(Value(located).getDefiningOp()->getNextNode(),
+            last.getDefiningOp());
+  EXPECT_EQ(&*builder.getInsertionPoint(), last.getDefiningOp());
   backedges.abandon();
 }
 
