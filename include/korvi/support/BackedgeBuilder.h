@@ -50,7 +50,8 @@ public:
   /// until its builder clears it. A backedge is set once: a second call would
   /// move the uses of the value it was set to. The uses are moved directly,
   /// without notifying any rewriter; and a backedge must not be set after its
-  /// builder has erased the placeholder.
+  /// builder has erased the placeholder. An empty backedge only records
+  /// `newValue`.
   void setValue(mlir::Value newValue);
 
 private:
