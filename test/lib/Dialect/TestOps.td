@@ -7,6 +7,7 @@ include "TestDialect.td"
 
 include "TestFVIntOps.td"
 include "TestMiscOps.td"
+include "TestNamingOps.td"
 include "TestSyntaxOps.td"
 
 #endif // KORVI_TEST_OPS_TD

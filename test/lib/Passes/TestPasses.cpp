@@ -5,4 +5,5 @@
 void korvi::test::registerTestPasses() {
   registerTestMiscPasses();
   registerTestLoweringOptionsPasses();
+  registerTestNamingPasses();
 }

@@ -12,6 +12,9 @@ void registerTestPasses();
 void registerTestMiscPasses();
 void registerTestLoweringOptionsPasses();
 
+/// Registers the passes exercising backedges, name choice and name hints.
+void registerTestNamingPasses();
+
 } // namespace korvi::test
 
 #endif // KORVI_TEST_PASSES_H
