@@ -24,6 +24,12 @@ int reportUsageError(const llvm::Twine &message);
 /// Prints "korvi-tool: error: <message>" on stderr.
 void reportError(const llvm::Twine &message);
 
+/// `npn HEX --inputs N [--outputs M]`: prints the NPN canonical form.
+int runNPNCommand(llvm::ArrayRef<llvm::StringRef> args);
+
+/// `isop HEX --inputs N [--pla]`: prints an irredundant sum of products.
+int runISOPCommand(llvm::ArrayRef<llvm::StringRef> args);
+
 } // namespace korvi::tool
 
 #endif // KORVI_TOOL_COMMANDS_H

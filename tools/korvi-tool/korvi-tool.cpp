@@ -35,6 +35,11 @@ int runVersionCommand(llvm::ArrayRef<llvm::StringRef> args) {
 constexpr Subcommand kSubcommands[] = {
     {"version", "version                 print the version text",
      runVersionCommand},
+    {"npn", "npn HEX --inputs N [--outputs M]  print the NPN canonical form",
+     runNPNCommand},
+    {"isop",
+     "isop HEX --inputs N [--pla]  print an irredundant sum of products",
+     runISOPCommand},
 };
 
 void printHelp(llvm::raw_ostream &os) {
