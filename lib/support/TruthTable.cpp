@@ -280,6 +280,15 @@ unsigned carryNegation(unsigned negation, ArrayRef<Index> permutation) {
   return carried;
 }
 
+/// The inverse of `carryNegation`: bit permutation[k] of the result is bit k
+/// of `carried`.
+unsigned uncarryNegation(unsigned carried, ArrayRef<uint8_t> permutation) {
+  unsigned negation = 0;
+  for (auto [k, source] : llvm::enumerate(permutation))
+    negation |= ((carried >> k) & 1U) << source;
+  return negation;
+}
+
 /// True iff the candidate masks beat the best ones of an equal table: the
 /// input negation decides first, the output negation on a tie.
 bool isBetterNegation(unsigned inputNegation, unsigned outputNegation,
@@ -327,36 +336,54 @@ public:
   }
 
   NPNClass run(uint64_t function) const {
+    // The search keeps the smallest candidate by (table, input negation,
+    // output negation), and of equal ones the first in the order of input
+    // negations of the source function, then permutations. That is a total
+    // order, so the candidates may be visited in any order: permutations
+    // outermost, then the input negations in canonical numbering in Gray-code
+    // order, one delta swap per candidate.
     uint64_t bestTable = function;
     uint8_t bestPermutation[6] = {0, 1, 2, 3, 4, 5};
     unsigned bestInputNegation = 0, bestOutputNegation = 0;
+    unsigned bestSourceNegation = 0, bestRank = 0;
 
-    for (uint32_t c = 0, end = 1U << numInputs; c != end; ++c) {
-      uint64_t negated = function;
-      for (unsigned i = 0; i != numInputs; ++i)
-        if ((c >> i) & 1U)
-          negated = deltaSwap(negated, negationMasks[i], numOutputs << i);
-
-      uint8_t permutation[6] = {0, 1, 2, 3, 4, 5};
-      uint64_t permuted = negated;
-      do {
+    uint8_t permutation[6] = {0, 1, 2, 3, 4, 5};
+    uint64_t permuted = function;
+    unsigned rank = 0;
+    do {
+      uint64_t negated = permuted;
+      for (uint32_t k = 0, end = 1U << numInputs; k != end; ++k) {
+        if (k != 0) {
+          unsigned flipped = llvm::countr_zero(k);
+          negated =
+              deltaSwap(negated, negationMasks[flipped], numOutputs << flipped);
+        }
+        unsigned d = k ^ (k >> 1);
         // Only the output negation that clears the outputs of the highest
         // assignment can give the smallest table for this permutation.
-        unsigned e = static_cast<unsigned>((permuted >> topShift) & topOutputs);
-        uint64_t candidate = permuted ^ (e * assignmentStarts);
+        unsigned e = static_cast<unsigned>((negated >> topShift) & topOutputs);
+        uint64_t candidate = negated ^ (e * assignmentStarts);
         if (candidate > bestTable)
           continue;
-        unsigned carried =
-            carryNegation(c, ArrayRef<uint8_t>(permutation, numInputs));
-        if (candidate < bestTable || carried < bestInputNegation ||
-            (carried == bestInputNegation && e < bestOutputNegation)) {
-          bestTable = candidate;
-          std::copy_n(permutation, numInputs, bestPermutation);
-          bestInputNegation = carried;
-          bestOutputNegation = e;
+        ArrayRef<uint8_t> current(permutation, numInputs);
+        if (candidate == bestTable) {
+          if (std::make_pair(d, e) >
+              std::make_pair(bestInputNegation, bestOutputNegation))
+            continue;
+          if (d == bestInputNegation && e == bestOutputNegation &&
+              std::make_pair(uncarryNegation(d, current), rank) >=
+                  std::make_pair(bestSourceNegation, bestRank))
+            continue;
         }
-      } while (nextPermutation(permutation, permuted));
-    }
+        bestTable = candidate;
+        std::copy_n(permutation, numInputs, bestPermutation);
+        bestInputNegation = d;
+        bestOutputNegation = e;
+        bestSourceNegation = uncarryNegation(d, current);
+        bestRank = rank;
+      }
+      ++rank;
+    } while (nextPermutation(permutation, permuted));
 
     unsigned width = numOutputs << numInputs;
     return NPNClass(
