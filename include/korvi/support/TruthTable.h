@@ -44,7 +44,8 @@ struct BinaryTruthTable {
   llvm::APInt table;
 
   /// The table of no inputs and no outputs (width 0).
-  BinaryTruthTable() : numInputs(0), numOutputs(0), table(llvm::APInt::getZero(0)) {}
+  BinaryTruthTable()
+      : numInputs(0), numOutputs(0), table(llvm::APInt::getZero(0)) {}
 
   /// An all-zero table of the given dimensions.
   BinaryTruthTable(unsigned numInputs, unsigned numOutputs)
@@ -145,6 +146,7 @@ struct NPNClass {
   /// The class of `tt` with the identity transformation.
   explicit NPNClass(const BinaryTruthTable &tt);
 
+  /// The class with canonical table `tt` reached by the given transformation.
   NPNClass(const BinaryTruthTable &tt, llvm::ArrayRef<unsigned> permutation,
            unsigned inputNegation, unsigned outputNegation)
       : truthTable(tt),
