@@ -582,6 +582,9 @@ void korvi::collectCanonicalNPN4Representatives(
   collectRepresentatives(transforms, representatives);
 }
 
+static_assert(sizeof(NPNTableEntry) == 8, "the table takes eight bytes per "
+                                          "function");
+
 NPNTable::NPNTable() : entries(new NPNTableEntry[1U << 16]()) {
   NPNTransforms4 transforms;
   buildCanonicalOrderNPNTransforms4(transforms);

@@ -154,7 +154,9 @@ struct NPNClass {
         inputNegation(inputNegation), outputNegation(outputNegation) {}
 
   /// Returns the canonical form of `tt` (any number of inputs, at most 32
-  /// outputs). Tables of up to 64 bits are searched on one machine word.
+  /// outputs) by exhaustive search over 2^numInputs x numInputs! input
+  /// transformations; no size limit is enforced. Tables of up to 64 bits are
+  /// searched on one machine word.
   static NPNClass computeNPNCanonicalForm(const BinaryTruthTable &tt);
 
   /// Fills `permutation` with one entry per input of `other`: entry i is
