@@ -1,5 +1,549 @@
-//===- TruthTableTest.cpp - Truth tables, NPN forms and ISOP tests ---===//
+//===- TruthTableTest.cpp - Truth tables, NPN forms and ISOP tests --------===//
 
 #include "korvi/support/TruthTable.h"
 
+#include "llvm/ADT/STLExtras.h"
+#include "llvm/ADT/StringExtras.h"
+#include "llvm/Support/raw_ostream.h"
+
 #include "gtest/gtest.h"
+
+#include <numeric>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace korvi;
+using llvm::APInt;
+
+namespace {
+
+/// Returns a table of `width` bits filled from `rng`.
+APInt randomTable(std::mt19937_64 &rng, unsigned width) {
+  llvm::SmallVector<uint64_t, 16> words((width + 63) / 64);
+  for (uint64_t &word : words)
+    word = rng();
+  return APInt(width, words);
+}
+
+/// The table in hexadecimal, for failure messages.
+std::string hex(const APInt &tt) { return llvm::toString(tt, 16, false); }
+
+std::string dumpOf(const BinaryTruthTable &tt) {
+  std::string text;
+  llvm::raw_string_ostream os(text);
+  tt.dump(os);
+  return text;
+}
+
+std::string dumpOf(const NPNClass &npn) {
+  std::string text;
+  llvm::raw_string_ostream os(text);
+  npn.dump(os);
+  return text;
+}
+
+/// The cubes of `sop` as (mask, inverted) pairs, for readable comparisons.
+std::vector<std::pair<uint64_t, uint64_t>> cubesOf(const SOPForm &sop) {
+  std::vector<std::pair<uint64_t, uint64_t>> cubes;
+  for (const Cube &cube : sop.cubes)
+    cubes.push_back({cube.mask, cube.inverted});
+  return cubes;
+}
+
+BinaryTruthTable table(unsigned numInputs, unsigned numOutputs, uint64_t bits) {
+  return BinaryTruthTable(numInputs, numOutputs,
+                          APInt(numOutputs << numInputs, bits));
+}
+
+//===----------------------------------------------------------------------===//
+// Truth tables
+//===----------------------------------------------------------------------===//
+
+TEST(BinaryTruthTableTest, TransformationsOfTwoInputFunctions) {
+  BinaryTruthTable andTable = table(2, 1, 0b1000);
+  EXPECT_EQ(andTable.applyPermutation({0, 1}), andTable);
+  EXPECT_EQ(andTable.applyInputNegation(0), andTable);
+  EXPECT_EQ(andTable.applyOutputNegation(0), andTable);
+  EXPECT_EQ(table(2, 1, 0b0010).applyPermutation({1, 0}), table(2, 1, 0b0100));
+  EXPECT_EQ(andTable.applyInputNegation(1), table(2, 1, 0b0100));
+  EXPECT_EQ(andTable.applyOutputNegation(1), table(2, 1, 0b0111));
+  // The operand is left unchanged.
+  EXPECT_EQ(andTable, table(2, 1, 0b1000));
+}
+
+TEST(BinaryTruthTableTest, TransformationsMatchTheirDefinition) {
+  // A three-cycle reads every bit from the source assignment, not from a
+  // partly permuted one; several outputs move together.
+  std::mt19937_64 rng(1);
+  const unsigned permutation[] = {2, 0, 1};
+  for (unsigned numOutputs : {1U, 2U, 3U}) {
+    BinaryTruthTable tt(3, numOutputs, randomTable(rng, numOutputs << 3));
+    BinaryTruthTable permuted = tt.applyPermutation(permutation);
+    BinaryTruthTable negated = tt.applyInputNegation(0b101);
+    BinaryTruthTable flipped = tt.applyOutputNegation(0b110 | 1U << 31);
+    APInt outputFlip = APInt(3, 0b110).trunc(numOutputs);
+    for (unsigned x = 0; x != 8; ++x) {
+      unsigned y = 0;
+      for (unsigned i = 0; i != 3; ++i)
+        y |= ((x >> permutation[i]) & 1U) << i;
+      APInt outputs = tt.getOutput(APInt(3, x));
+      EXPECT_EQ(permuted.getOutput(APInt(3, y)), outputs);
+      EXPECT_EQ(negated.getOutput(APInt(3, x ^ 0b101)), outputs);
+      EXPECT_EQ(flipped.getOutput(APInt(3, x)), outputs ^ outputFlip);
+    }
+  }
+}
+
+TEST(BinaryTruthTableTest, OutputsOfOneAssignment) {
+  BinaryTruthTable tt(2, 3);
+  tt.setOutput(APInt(2, 2), APInt(3, 0b101));
+  tt.setOutput(APInt(2, 1), APInt(8, 0b11111011));
+  EXPECT_EQ(tt.table, APInt(12, 0b000101011000));
+  EXPECT_EQ(tt.getOutput(APInt(2, 2)), APInt(3, 0b101));
+  EXPECT_EQ(tt.getOutput(APInt(64, 1)), APInt(3, 0b011));
+  tt.setOutput(APInt(2, 2), APInt(3, 0));
+  EXPECT_EQ(tt.table, APInt(12, 0b000000011000));
+}
+
+TEST(BinaryTruthTableTest, ComparisonAndEquality) {
+  EXPECT_TRUE(table(2, 1, 0b0111).isLexicographicallySmaller(table(2, 1, 8)));
+  EXPECT_FALSE(table(2, 1, 0b1000).isLexicographicallySmaller(table(2, 1, 7)));
+  EXPECT_FALSE(table(2, 1, 5).isLexicographicallySmaller(table(2, 1, 5)));
+  // Equal bits, different dimensions.
+  EXPECT_NE(table(2, 1, 0b0110), table(1, 2, 0b0110));
+  EXPECT_NE(table(2, 1, 0b0110), table(2, 1, 0b0111));
+}
+
+TEST(BinaryTruthTableTest, Dump) {
+  EXPECT_EQ(dumpOf(table(2, 1, 0b1000)), "TruthTable(2 inputs, 1 outputs, "
+                                         "value=-8)\n"
+                                         "i0 i1 o0 \n"
+                                         "---------\n"
+                                         "0  0  |0  \n"
+                                         "1  0  |0  \n"
+                                         "0  1  |0  \n"
+                                         "1  1  |1  \n");
+  EXPECT_EQ(dumpOf(table(1, 2, 0b0110)), "TruthTable(1 inputs, 2 outputs, "
+                                         "value=6)\n"
+                                         "i0 o0 o1 \n"
+                                         "---------\n"
+                                         "0  |0  1  \n"
+                                         "1  |1  0  \n");
+  EXPECT_EQ(dumpOf(table(0, 1, 1)), "TruthTable(0 inputs, 1 outputs, "
+                                    "value=-1)\n"
+                                    "o0 \n"
+                                    "---\n"
+                                    "|1  \n");
+  EXPECT_EQ(dumpOf(BinaryTruthTable()),
+            "TruthTable(0 inputs, 0 outputs, value=0)\n\n\n|\n");
+}
+
+TEST(TruthTableMaskTest, VariableMasks) {
+  EXPECT_EQ(createVarMask(3, 1, true), APInt(8, 0xCC));
+  EXPECT_EQ(createVarMask(3, 1, false), APInt(8, 0x33));
+  EXPECT_EQ(createVarMask(7, 6, true), APInt::getHighBitsSet(128, 64));
+  // Every mask, from the constant table and from the repeated pattern.
+  for (unsigned numVars = 1; numVars <= 8; ++numVars)
+    for (unsigned var = 0; var != numVars; ++var)
+      for (bool positive : {false, true}) {
+        APInt mask = createVarMask(numVars, var, positive);
+        ASSERT_EQ(mask.getBitWidth(), 1U << numVars);
+        for (unsigned m = 0; m != (1U << numVars); ++m)
+          ASSERT_EQ(mask[m], (((m >> var) & 1U) != 0) == positive)
+              << numVars << " " << var << " " << m;
+      }
+}
+
+TEST(TruthTableMaskTest, Cofactors) {
+  auto [negative, positive] = computeCofactors(APInt(4, 0b1000), 2, 0);
+  EXPECT_EQ(negative, APInt(4, 0));
+  EXPECT_EQ(positive, APInt(4, 0b1100));
+
+  std::mt19937_64 rng(2);
+  for (unsigned numVars : {3U, 7U, 8U}) {
+    APInt f = randomTable(rng, 1U << numVars);
+    for (unsigned var = 0; var != numVars; ++var) {
+      auto [f0, f1] = computeCofactors(f, numVars, var);
+      for (unsigned m = 0; m != (1U << numVars); ++m) {
+        ASSERT_EQ(f0[m], f[m & ~(1U << var)]);
+        ASSERT_EQ(f1[m], f[m | (1U << var)]);
+      }
+    }
+  }
+}
+
+TEST(TruthTableExpandTest, Examples) {
+  using detail::expandTruthTableToInputSpace;
+  EXPECT_EQ(expandTruthTableToInputSpace(APInt(4, 0b0010), {2, 0}, 3),
+            APInt(8, 0x50));
+  EXPECT_EQ(expandTruthTableToInputSpace(APInt(4, 0b1110), {0, 2}, 3),
+            APInt(8, 0xFA));
+  EXPECT_EQ(expandTruthTableToInputSpace(APInt(4, 0b1000), {1, 0}, 2),
+            APInt(4, 0b1000));
+  EXPECT_EQ(expandTruthTableToInputSpace(APInt(4, 0b0110), {1, 1}, 3),
+            APInt(8, 0));
+  EXPECT_EQ(expandTruthTableToInputSpace(APInt(4, 0b0110), {0, 1}, 2),
+            APInt(4, 0b0110));
+  EXPECT_EQ(expandTruthTableToInputSpace(APInt(1, 0), {}, 0), APInt(1, 0));
+  for (unsigned numExpanded : {3U, 8U}) {
+    EXPECT_TRUE(expandTruthTableToInputSpace(APInt(4, 0), {2, 1}, numExpanded)
+                    .isZero());
+    EXPECT_TRUE(expandTruthTableToInputSpace(APInt(4, 0xF), {2, 1}, numExpanded)
+                    .isAllOnes());
+    EXPECT_EQ(expandTruthTableToInputSpace(APInt(1, 1), {}, numExpanded),
+              APInt::getAllOnes(1U << numExpanded));
+  }
+}
+
+TEST(TruthTableExpandTest, EveryPathMatchesTheDefinition) {
+  // Both the one-word path (up to six expanded inputs) and the wide one, from
+  // on-sets and off-sets (exactly half of the entries set, and one more), and
+  // sources wider than a word folded onto few inputs.
+  std::mt19937_64 rng(3);
+  for (unsigned numExpanded : {1U, 3U, 6U, 7U, 9U})
+    for (unsigned numInputs : {1U, 2U, 4U, 7U, 8U}) {
+      unsigned width = 1U << numInputs;
+      std::vector<APInt> tables = {randomTable(rng, width),
+                                   randomTable(rng, width),
+                                   APInt::getLowBitsSet(width, width / 2),
+                                   APInt::getLowBitsSet(width, width / 2 + 1),
+                                   APInt::getHighBitsSet(width, width / 2)};
+      for (const APInt &tt : tables) {
+        llvm::SmallVector<unsigned> mapping;
+        for (unsigned i = 0; i != numInputs; ++i)
+          mapping.push_back(rng() % numExpanded);
+        APInt expanded =
+            detail::expandTruthTableToInputSpace(tt, mapping, numExpanded);
+        ASSERT_EQ(expanded.getBitWidth(), 1U << numExpanded);
+        for (unsigned m = 0; m != (1U << numExpanded); ++m) {
+          unsigned t = 0;
+          for (unsigned i = 0; i != numInputs; ++i)
+            t |= ((m >> mapping[i]) & 1U) << i;
+          ASSERT_EQ(expanded[m], tt[t])
+              << numInputs << " onto " << numExpanded << " at " << m;
+        }
+      }
+    }
+}
+
+//===----------------------------------------------------------------------===//
+// NPN canonical forms
+//===----------------------------------------------------------------------===//
+
+struct NPNCase {
+  unsigned numInputs;
+  uint64_t function;
+  uint64_t canonical;
+  std::vector<unsigned> permutation;
+  unsigned inputNegation;
+  unsigned outputNegation;
+};
+
+TEST(NPNClassTest, CanonicalForms) {
+  const NPNCase cases[] = {
+      {4, 0x8000, 0x0001, {0, 1, 2, 3}, 0b1111, 0},
+      {4, 0x8888, 0x000F, {2, 3, 0, 1}, 0b1100, 0},
+      {4, 0xF0F0, 0x00FF, {0, 1, 3, 2}, 0, 1},
+      {4, 0x6996, 0x6996, {0, 1, 2, 3}, 0, 0},
+      {3, 0x96, 0x69, {0, 1, 2}, 0, 1},
+      {4, 0x0000, 0x0000, {0, 1, 2, 3}, 0, 0},
+      {4, 0xFFFF, 0x0000, {0, 1, 2, 3}, 0, 1},
+      {2, 0b0010, 0b0001, {0, 1}, 0b01, 0},
+      {2, 0b0100, 0b0001, {1, 0}, 0b01, 0},
+      {0, 1, 0, {}, 0, 1},
+  };
+  for (const NPNCase &c : cases) {
+    BinaryTruthTable tt = table(c.numInputs, 1, c.function);
+    NPNClass npn = NPNClass::computeNPNCanonicalForm(tt);
+    EXPECT_EQ(npn.truthTable, table(c.numInputs, 1, c.canonical)) << c.function;
+    EXPECT_EQ(std::vector<unsigned>(npn.inputPermutation.begin(),
+                                    npn.inputPermutation.end()),
+              c.permutation)
+        << c.function;
+    EXPECT_EQ(npn.inputNegation, c.inputNegation) << c.function;
+    EXPECT_EQ(npn.outputNegation, c.outputNegation) << c.function;
+    EXPECT_EQ(detail::computeNPNCanonicalFormWithAPInt(tt), npn);
+  }
+}
+
+TEST(NPNClassTest, InputCorrespondence) {
+  NPNClass first = NPNClass::computeNPNCanonicalForm(table(2, 1, 0b0010));
+  NPNClass second = NPNClass::computeNPNCanonicalForm(table(2, 1, 0b0100));
+  llvm::SmallVector<unsigned> permutation = {7, 7, 7};
+  first.getInputPermutation(second, permutation);
+  EXPECT_EQ(permutation, (llvm::SmallVector<unsigned>{1, 0}));
+
+  NPNClass a(table(3, 1, 0), {2, 0, 1}, 0, 0);
+  NPNClass b(table(3, 1, 0), {1, 2, 0}, 0, 0);
+  a.getInputPermutation(b, permutation);
+  // Input i of b's source is b-canonical input j with b[j] == i; a's source
+  // input for that canonical input is a[j].
+  EXPECT_EQ(permutation, (llvm::SmallVector<unsigned>{1, 2, 0}));
+}
+
+TEST(NPNClassTest, Dump) {
+  NPNClass npn = NPNClass::computeNPNCanonicalForm(table(4, 1, 0x8000));
+  EXPECT_TRUE(llvm::StringRef(dumpOf(npn))
+                  .starts_with("NPNClass:\n"
+                               "  Input permutation: [0, 1, 2, 3]\n"
+                               "  Input negation: 0b1111\n"
+                               "  Output negation: 0b0\n"
+                               "  Canonical truth table:\n"
+                               "TruthTable(4 inputs, 1 outputs, value=1)\n"))
+      << dumpOf(npn);
+  EXPECT_EQ(dumpOf(NPNClass::computeNPNCanonicalForm(table(0, 2, 0b01))),
+            "NPNClass:\n"
+            "  Input permutation: []\n"
+            "  Input negation: 0b\n"
+            "  Output negation: 0b01\n"
+            "  Canonical truth table:\n"
+            "TruthTable(0 inputs, 2 outputs, value=0)\n"
+            "o0 o1 \n"
+            "------\n"
+            "|0  0  \n");
+}
+
+/// Checks that `npn` is reached from `tt` by its own transformation.
+void expectTransformationReachesCanonical(const BinaryTruthTable &tt,
+                                          const NPNClass &npn) {
+  EXPECT_EQ(tt.applyPermutation(npn.inputPermutation)
+                .applyInputNegation(npn.inputNegation)
+                .applyOutputNegation(npn.outputNegation),
+            npn.truthTable)
+      << hex(tt.table);
+}
+
+/// The search exactly as defined: every input negation, every permutation and
+/// every output negation, keeping the first best candidate.
+NPNClass searchEveryCandidate(const BinaryTruthTable &tt) {
+  NPNClass best(tt);
+  llvm::SmallVector<unsigned> permutation(tt.numInputs);
+  for (unsigned c = 0; c != (1U << tt.numInputs); ++c) {
+    std::iota(permutation.begin(), permutation.end(), 0U);
+    do {
+      unsigned carried = 0;
+      for (unsigned k = 0; k != tt.numInputs; ++k)
+        carried |= ((c >> permutation[k]) & 1U) << k;
+      for (unsigned e = 0; e != (1U << tt.numOutputs); ++e) {
+        BinaryTruthTable candidate = tt.applyInputNegation(c)
+                                         .applyPermutation(permutation)
+                                         .applyOutputNegation(e);
+        if (candidate.isLexicographicallySmaller(best.truthTable) ||
+            (candidate == best.truthTable &&
+             std::make_pair(carried, e) <
+                 std::make_pair(best.inputNegation, best.outputNegation)))
+          best = NPNClass(candidate, permutation, carried, e);
+      }
+    } while (std::next_permutation(permutation.begin(), permutation.end()));
+  }
+  return best;
+}
+
+TEST(NPNClassTest, WordSearchAgreesWithEveryCandidateSearch) {
+  // Exhaustive over all functions of up to three inputs with one output and
+  // of two inputs with two outputs; sampled above.
+  for (unsigned numInputs = 0; numInputs <= 3; ++numInputs)
+    for (uint64_t f = 0; f != (1ULL << (1U << numInputs)); ++f) {
+      BinaryTruthTable tt = table(numInputs, 1, f);
+      NPNClass npn = NPNClass::computeNPNCanonicalForm(tt);
+      ASSERT_EQ(npn, searchEveryCandidate(tt)) << numInputs << " " << f;
+      ASSERT_EQ(npn, detail::computeNPNCanonicalFormWithAPInt(tt));
+    }
+  for (uint64_t f = 0; f != 256; ++f) {
+    BinaryTruthTable tt = table(2, 2, f);
+    NPNClass npn = NPNClass::computeNPNCanonicalForm(tt);
+    ASSERT_EQ(npn, searchEveryCandidate(tt)) << f;
+    ASSERT_EQ(npn, detail::computeNPNCanonicalFormWithAPInt(tt));
+  }
+  std::mt19937_64 rng(4);
+  const std::pair<unsigned, unsigned> shapes[] = {
+      {3, 2}, {2, 3}, {1, 5}, {0, 4}, {3, 3}, {4, 2}, {4, 1}};
+  for (auto [numInputs, numOutputs] : shapes)
+    for (int sample = 0; sample != 20; ++sample) {
+      BinaryTruthTable tt(numInputs, numOutputs,
+                          randomTable(rng, numOutputs << numInputs));
+      ASSERT_EQ(NPNClass::computeNPNCanonicalForm(tt), searchEveryCandidate(tt))
+          << numInputs << "x" << numOutputs << " " << hex(tt.table);
+    }
+}
+
+TEST(NPNClassTest, WordSearchAgreesWithAPIntSearchOnLargerTables) {
+  std::mt19937_64 rng(5);
+  const std::pair<unsigned, unsigned> shapes[] = {
+      {5, 1}, {6, 1}, {5, 2}, {4, 4}, {3, 8}};
+  for (auto [numInputs, numOutputs] : shapes)
+    for (int sample = 0; sample != 2; ++sample) {
+      BinaryTruthTable tt(numInputs, numOutputs,
+                          randomTable(rng, numOutputs << numInputs));
+      NPNClass npn = NPNClass::computeNPNCanonicalForm(tt);
+      ASSERT_EQ(npn, detail::computeNPNCanonicalFormWithAPInt(tt))
+          << numInputs << "x" << numOutputs << " " << hex(tt.table);
+      expectTransformationReachesCanonical(tt, npn);
+    }
+  // Symmetric functions tie on many transformations.
+  for (uint64_t f : {0x8000000000000000ULL, 0x6996966996696996ULL,
+                     0xFFFFFFFF00000000ULL, 0x0000000000000001ULL}) {
+    BinaryTruthTable tt = table(6, 1, f);
+    ASSERT_EQ(NPNClass::computeNPNCanonicalForm(tt),
+              detail::computeNPNCanonicalFormWithAPInt(tt))
+        << f;
+  }
+  // Wider than a word: the search runs on APInt tables only.
+  BinaryTruthTable wide(3, 9, randomTable(rng, 9 << 3));
+  NPNClass npn = NPNClass::computeNPNCanonicalForm(wide);
+  expectTransformationReachesCanonical(wide, npn);
+  EXPECT_EQ(npn.truthTable.table.lshr(9 * 7), 0U);
+}
+
+TEST(NPNTableTest, LookupEqualsSearchForEveryFourInputFunction) {
+  NPNTable npnTable;
+  llvm::SmallVector<unsigned short> representatives;
+  collectCanonicalNPN4Representatives(representatives);
+  std::set<unsigned> canonicalTables;
+  NPNClass npn;
+  for (unsigned f = 0; f != (1U << 16); ++f) {
+    BinaryTruthTable tt = table(4, 1, f);
+    ASSERT_TRUE(npnTable.lookup(tt, npn));
+    ASSERT_EQ(npn, NPNClass::computeNPNCanonicalForm(tt)) << f;
+    ASSERT_EQ(tt.applyPermutation(npn.inputPermutation)
+                  .applyInputNegation(npn.inputNegation)
+                  .applyOutputNegation(npn.outputNegation),
+              npn.truthTable)
+        << f;
+    canonicalTables.insert(npn.truthTable.table.getZExtValue());
+  }
+  EXPECT_EQ(
+      std::vector<unsigned>(canonicalTables.begin(), canonicalTables.end()),
+      std::vector<unsigned>(representatives.begin(), representatives.end()));
+}
+
+TEST(NPNTableTest, LookupRejectsOtherShapes) {
+  NPNTable npnTable;
+  NPNClass result(table(1, 1, 0b10), {0}, 1, 1);
+  NPNClass before = result;
+  EXPECT_FALSE(npnTable.lookup(table(3, 1, 0x80), result));
+  EXPECT_FALSE(npnTable.lookup(table(4, 2, 0x8000), result));
+  EXPECT_EQ(result, before);
+}
+
+TEST(NPNTableTest, Representatives) {
+  llvm::SmallVector<unsigned short> representatives = {1, 2, 3};
+  collectCanonicalNPN4Representatives(representatives);
+  ASSERT_EQ(representatives.size(), 222U);
+  EXPECT_TRUE(llvm::is_sorted(representatives));
+  EXPECT_EQ(llvm::ArrayRef(representatives).take_front(12),
+            llvm::ArrayRef<unsigned short>(
+                {0, 1, 3, 6, 7, 15, 22, 23, 24, 25, 27, 30}));
+  EXPECT_EQ(llvm::ArrayRef(representatives).take_back(3),
+            llvm::ArrayRef<unsigned short>({7905, 15555, 27030}));
+}
+
+//===----------------------------------------------------------------------===//
+// Sums of products
+//===----------------------------------------------------------------------===//
+
+struct ISOPCase {
+  unsigned numVars;
+  uint64_t function;
+  std::vector<std::pair<uint64_t, uint64_t>> cubes;
+};
+
+TEST(ISOPTest, Examples) {
+  const ISOPCase cases[] = {
+      {2, 0b0000, {}},
+      {2, 0b1111, {{0, 0}}},
+      {2, 0b1000, {{0b11, 0b00}}},
+      {2, 0b0110, {{0b11, 0b10}, {0b11, 0b01}}},
+      {2, 0b1110, {{0b10, 0}, {0b01, 0}}},
+      {2, 0b0001, {{0b11, 0b11}}},
+      {3, 0xE8, {{0b110, 0}, {0b101, 0}, {0b011, 0}}},
+      {3, 0xCA, {{0b101, 0b100}, {0b110, 0}}},
+      {1, 0b10, {{1, 0}}},
+      {1, 0b01, {{1, 1}}},
+      {1, 0b11, {{0, 0}}},
+      // Constant true over no variables is the empty product.
+      {0, 1, {{0, 0}}},
+      {0, 0, {}},
+  };
+  for (const ISOPCase &c : cases) {
+    APInt tt(1U << c.numVars, c.function);
+    SOPForm sop = extractISOP(tt, c.numVars);
+    EXPECT_EQ(sop.numVars, c.numVars);
+    EXPECT_EQ(cubesOf(sop), c.cubes) << c.function;
+    EXPECT_EQ(cubesOf(detail::extractISOPWithAPInt(tt, c.numVars)), c.cubes);
+    EXPECT_EQ(sop.computeTruthTable(), tt) << c.function;
+  }
+}
+
+TEST(ISOPTest, TruthTableOfFixedForms) {
+  for (unsigned numVars : {0U, 3U, 6U, 8U}) {
+    SOPForm sop(numVars);
+    EXPECT_TRUE(sop.computeTruthTable().isZero());
+    EXPECT_EQ(sop.computeTruthTable().getBitWidth(), 1U << numVars);
+    sop.cubes.emplace_back();
+    EXPECT_TRUE(sop.computeTruthTable().isAllOnes());
+  }
+  // NOT x7 AND x0 over eight variables: the upper half has no set bit.
+  SOPForm sop(8);
+  sop.cubes.push_back({0x81, 0x80});
+  EXPECT_EQ(sop.computeTruthTable(),
+            createVarMask(8, 0, true) & createVarMask(8, 7, false));
+}
+
+/// True iff dropping any cube of `sop` changes its function.
+bool isIrredundant(const SOPForm &sop) {
+  APInt full = sop.computeTruthTable();
+  for (size_t k = 0; k != sop.cubes.size(); ++k) {
+    SOPForm without = sop;
+    without.cubes.erase(without.cubes.begin() + k);
+    if (without.computeTruthTable() == full)
+      return false;
+  }
+  return true;
+}
+
+TEST(ISOPTest, WordPathAgreesWithAPIntPathForEveryFourVariableFunction) {
+  for (unsigned f = 0; f != (1U << 16); ++f) {
+    APInt tt(16, f);
+    SOPForm sop = extractISOP(tt, 4);
+    ASSERT_EQ(cubesOf(sop), cubesOf(detail::extractISOPWithAPInt(tt, 4))) << f;
+    ASSERT_EQ(sop.computeTruthTable(), tt) << f;
+  }
+}
+
+TEST(ISOPTest, RandomFunctionsAreReproducedIrredundantlyByBothPaths) {
+  std::mt19937_64 rng(6);
+  for (unsigned numVars = 1; numVars <= 10; ++numVars)
+    for (int sample = 0; sample != 6; ++sample) {
+      APInt tt = randomTable(rng, 1U << numVars);
+      // Sparse and dense functions too, and one that ignores its top input.
+      if (sample == 1)
+        tt &= randomTable(rng, 1U << numVars) & randomTable(rng, 1U << numVars);
+      if (sample == 2)
+        tt |= randomTable(rng, 1U << numVars) | randomTable(rng, 1U << numVars);
+      if (sample == 3 && numVars > 1) {
+        unsigned half = 1U << (numVars - 1);
+        tt = APInt::getSplat(2 * half, tt.trunc(half));
+      }
+      SOPForm sop = extractISOP(tt, numVars);
+      ASSERT_EQ(sop.computeTruthTable(), tt) << numVars << " " << hex(tt);
+      ASSERT_EQ(cubesOf(sop),
+                cubesOf(detail::extractISOPWithAPInt(tt, numVars)))
+          << numVars << " " << hex(tt);
+      if (numVars <= 8) {
+        EXPECT_TRUE(isIrredundant(sop)) << numVars << " " << hex(tt);
+      }
+    }
+  // Twelve-variable parity needs every minterm as a cube.
+  APInt parity(1U << 12, 0);
+  for (unsigned m = 0; m != (1U << 12); ++m)
+    if (llvm::popcount(m) % 2)
+      parity.setBit(m);
+  SOPForm sop = extractISOP(parity, 12);
+  EXPECT_EQ(sop.cubes.size(), 1U << 11);
+  EXPECT_EQ(sop.computeTruthTable(), parity);
+}
+
+} // namespace

@@ -26,14 +26,18 @@ void reportError(const llvm::Twine &message);
 
 /// `options 'TEXT'`: prints the canonical option string of TEXT.
 int runOptionsCommand(llvm::ArrayRef<llvm::StringRef> args);
+/// `pretty [--margin N] FILE`: lays out a small token language.
+int runPrettyCommand(llvm::ArrayRef<llvm::StringRef> args);
+/// `npn HEX --inputs N [--outputs M]`: prints the NPN canonical form.
+int runNPNCommand(llvm::ArrayRef<llvm::StringRef> args);
+/// `isop HEX --inputs N [--pla]`: prints an irredundant sum of products.
+int runISOPCommand(llvm::ArrayRef<llvm::StringRef> args);
+/// `sat FILE|- [--assume LITS]`: solves a DIMACS CNF formula.
+int runSATCommand(llvm::ArrayRef<llvm::StringRef> args);
 /// `json-to-attr FILE`: prints the attribute a JSON document converts to.
 int runJSONToAttrCommand(llvm::ArrayRef<llvm::StringRef> args);
 /// `attr-to-json ATTRIBUTE|--file FILE`: prints an attribute's JSON form.
 int runAttrToJSONCommand(llvm::ArrayRef<llvm::StringRef> args);
-/// `sat FILE|- [--assume LITS]`: solves a DIMACS CNF formula.
-int runSATCommand(llvm::ArrayRef<llvm::StringRef> args);
-/// `pretty [--margin N] FILE`: lays out a small token language.
-int runPrettyCommand(llvm::ArrayRef<llvm::StringRef> args);
 
 } // namespace korvi::tool
 

@@ -10,6 +10,7 @@
 
 #include "llvm/ADT/STLExtras.h"
 #include "llvm/ADT/SmallVector.h"
+#include "llvm/Support/Format.h"
 #include "llvm/Support/InitLLVM.h"
 #include "llvm/Support/WithColor.h"
 #include "llvm/Support/raw_ostream.h"
@@ -17,10 +18,12 @@
 using namespace korvi::tool;
 
 namespace {
-/// A subcommand: its name, its usage line and its entry point.
+/// A subcommand: its name, its synopsis and description for `--help`, and its
+/// entry point.
 struct Subcommand {
   llvm::StringLiteral name;
-  llvm::StringLiteral usage;
+  llvm::StringLiteral synopsis;
+  llvm::StringLiteral description;
   int (*run)(llvm::ArrayRef<llvm::StringRef> args);
 };
 
@@ -33,21 +36,21 @@ int runVersionCommand(llvm::ArrayRef<llvm::StringRef> args) {
 
 /// The subcommands, in the order `--help` lists them.
 constexpr Subcommand kSubcommands[] = {
-    {"version", "version                 print the version text",
-     runVersionCommand},
-    {"options",
-     "options 'TEXT'          print the canonical option string of TEXT",
-     runOptionsCommand},
-    {"json-to-attr",
-     "json-to-attr FILE       print the attribute of a JSON document",
-     runJSONToAttrCommand},
-    {"attr-to-json",
-     "attr-to-json ATTRIBUTE|--file FILE  print the JSON form of an attribute",
-     runAttrToJSONCommand},
-    {"sat", "sat FILE|- [--assume LITS]  solve a DIMACS CNF formula",
+    {"version", "version", "print the version text", runVersionCommand},
+    {"options", "options 'TEXT'",
+     "print the canonical lowering-option string of TEXT", runOptionsCommand},
+    {"pretty", "pretty [--margin N] FILE",
+     "lay out a bracketed token text within a margin", runPrettyCommand},
+    {"npn", "npn HEX --inputs N [--outputs M]",
+     "print the NPN canonical form of a truth table", runNPNCommand},
+    {"isop", "isop HEX --inputs N [--pla]",
+     "print an irredundant sum of products of a truth table", runISOPCommand},
+    {"sat", "sat FILE|- [--assume LITS]", "solve a DIMACS CNF formula",
      runSATCommand},
-    {"pretty", "pretty [--margin N] FILE lay out a bracketed token text",
-     runPrettyCommand},
+    {"json-to-attr", "json-to-attr FILE",
+     "print the attribute of a JSON document", runJSONToAttrCommand},
+    {"attr-to-json", "attr-to-json ATTRIBUTE|--file FILE",
+     "print the JSON form of an attribute", runAttrToJSONCommand},
 };
 
 void printHelp(llvm::raw_ostream &os) {
@@ -55,8 +58,12 @@ void printHelp(llvm::raw_ostream &os) {
         "USAGE: korvi-tool <subcommand> [arguments]\n"
         "       korvi-tool --version | --help\n\n"
         "SUBCOMMANDS:\n";
+  size_t width = 0;
   for (const Subcommand &command : kSubcommands)
-    os << "  " << command.usage << "\n";
+    width = std::max(width, command.synopsis.size());
+  for (const Subcommand &command : kSubcommands)
+    os << "  " << llvm::left_justify(command.synopsis, width) << "  "
+       << command.description << "\n";
 }
 } // namespace
 

@@ -1,8 +1,269 @@
-//===- TruthTable.h - Truth tables, NPN forms and ISOP ---*- C++ -*-===//
+//===- TruthTable.h - Truth tables, NPN forms and ISOP ----------*- C++ -*-===//
+//
+// Boolean functions as truth tables: the multi-output table value, variable
+// masks and cofactors of single-output tables, NPN canonical forms (with a
+// precomputed table for four-input functions), and sums of products with
+// irredundant sum-of-products extraction.
+//
+// Single-output functions of n variables also travel as a bare `llvm::APInt`
+// of width 2^n in which bit x is f(x), input 0 being the least significant bit
+// of the assignment x.
+//
+//===----------------------------------------------------------------------===//
 
 #ifndef KORVI_SUPPORT_TRUTHTABLE_H
 #define KORVI_SUPPORT_TRUTHTABLE_H
 
-namespace korvi {} // namespace korvi
+#include "llvm/ADT/APInt.h"
+#include "llvm/ADT/ArrayRef.h"
+#include "llvm/ADT/SmallVector.h"
+#include "llvm/Support/raw_ostream.h"
+
+#include <cassert>
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+namespace korvi {
+
+//===----------------------------------------------------------------------===//
+// Truth tables
+//===----------------------------------------------------------------------===//
+
+/// The truth table of a function with `numInputs` inputs and `numOutputs`
+/// outputs. The outputs of the input assignment x occupy the bits
+/// [x * numOutputs, (x + 1) * numOutputs) of `table`, output o at bit
+/// x * numOutputs + o; input 0 is the least significant bit of x. The width of
+/// `table` is always numOutputs << numInputs, and numInputs stays below 32.
+///
+/// Transformations return new tables and leave their operand unchanged; only
+/// `setOutput` writes in place.
+struct BinaryTruthTable {
+  unsigned numInputs;
+  unsigned numOutputs;
+  llvm::APInt table;
+
+  /// The table of no inputs and no outputs (width 0).
+  BinaryTruthTable()
+      : numInputs(0), numOutputs(0), table(llvm::APInt::getZero(0)) {}
+
+  /// An all-zero table of the given dimensions.
+  BinaryTruthTable(unsigned numInputs, unsigned numOutputs)
+      : numInputs(numInputs), numOutputs(numOutputs),
+        table(numOutputs << numInputs, 0) {}
+
+  /// A table of the given dimensions holding `table`, whose width must be
+  /// numOutputs << numInputs.
+  BinaryTruthTable(unsigned numInputs, unsigned numOutputs, llvm::APInt table)
+      : numInputs(numInputs), numOutputs(numOutputs), table(std::move(table)) {
+    assert(this->table.getBitWidth() == (numOutputs << numInputs) &&
+           "table width must be numOutputs << numInputs");
+  }
+
+  /// Returns the outputs at the assignment given by the low 32 bits of
+  /// `input`, as an `APInt` of width numOutputs (bit o is output o).
+  llvm::APInt getOutput(const llvm::APInt &input) const;
+
+  /// Writes the low numOutputs bits of `output` as the outputs at the
+  /// assignment given by the low 32 bits of `input`.
+  void setOutput(const llvm::APInt &input, const llvm::APInt &output);
+
+  /// Returns the table in which input i is input `permutation[i]` of this
+  /// one. `permutation` holds numInputs distinct indices below numInputs.
+  BinaryTruthTable applyPermutation(llvm::ArrayRef<unsigned> permutation) const;
+
+  /// Returns the table in which input i is complemented iff bit i of `mask`
+  /// is set. `mask` is below 2^numInputs.
+  BinaryTruthTable applyInputNegation(unsigned mask) const;
+
+  /// Returns the table in which output o is complemented iff bit o of `mask`
+  /// is set; bits at or above numOutputs are ignored.
+  BinaryTruthTable applyOutputNegation(unsigned mask) const;
+
+  /// True iff `table` is smaller than `other.table` as an unsigned number.
+  /// Both tables must have the same width; dimensions are not compared.
+  bool isLexicographicallySmaller(const BinaryTruthTable &other) const;
+
+  /// True iff the dimensions and the table bits are all equal.
+  bool operator==(const BinaryTruthTable &other) const;
+  bool operator!=(const BinaryTruthTable &other) const {
+    return !(*this == other);
+  }
+
+  /// Writes a header line "TruthTable(<n> inputs, <m> outputs, value=<v>)"
+  /// (the table read as a signed number), a column header, a rule and one
+  /// row per assignment in ascending order.
+  void dump(llvm::raw_ostream &os) const;
+};
+
+/// Returns the table, of width 2^numVars, of x_varIndex (`positive`) or of
+/// NOT x_varIndex. `varIndex` is below `numVars`.
+llvm::APInt createVarMask(unsigned numVars, unsigned varIndex, bool positive);
+
+/// Returns the Shannon cofactors of the single-output table `f` (width
+/// 2^numVars) on `varIndex`: first with x_varIndex fixed to 0, then fixed to
+/// 1. Both have the width of `f` and no longer depend on x_varIndex.
+std::pair<llvm::APInt, llvm::APInt>
+computeCofactors(const llvm::APInt &f, unsigned numVars, unsigned varIndex);
+
+namespace detail {
+/// Re-expresses the single-output table `tt` over k = inputMapping.size()
+/// inputs (width 2^k) over `numExpandedInputs` inputs: bit m of the result
+/// (width 2^numExpandedInputs) is bit t of `tt`, where bit i of t is bit
+/// `inputMapping[i]` of m. Several inputs may map to one expanded input.
+/// Up to six expanded inputs the work is done on one machine word.
+llvm::APInt expandTruthTableToInputSpace(const llvm::APInt &tt,
+                                         llvm::ArrayRef<unsigned> inputMapping,
+                                         unsigned numExpandedInputs);
+} // namespace detail
+
+//===----------------------------------------------------------------------===//
+// NPN canonical forms
+//===----------------------------------------------------------------------===//
+
+/// The NPN canonical form of a function f: the smallest table (as an unsigned
+/// number) reachable from f by negating inputs, permuting inputs and negating
+/// outputs, together with the transformation that reaches it. `truthTable`
+/// equals f.applyPermutation(inputPermutation)
+///          .applyInputNegation(inputNegation)
+///          .applyOutputNegation(outputNegation).
+/// Among transformations that reach the smallest table, the one with the
+/// smallest input negation wins, then the one with the smallest output
+/// negation, then the one met first (input negations of f ascending, then
+/// permutations in lexicographic order).
+struct NPNClass {
+  /// The canonical table.
+  BinaryTruthTable truthTable;
+  /// Canonical input k is input inputPermutation[k] of the source function.
+  llvm::SmallVector<unsigned, 12> inputPermutation;
+  /// Bit k set: canonical input k is complemented (canonical numbering).
+  unsigned inputNegation = 0;
+  /// Bit o set: output o is complemented.
+  unsigned outputNegation = 0;
+
+  NPNClass() = default;
+
+  /// The class of `tt` with the identity transformation.
+  explicit NPNClass(const BinaryTruthTable &tt);
+
+  /// The class with canonical table `tt` reached by the given transformation.
+  NPNClass(const BinaryTruthTable &tt, llvm::ArrayRef<unsigned> permutation,
+           unsigned inputNegation, unsigned outputNegation)
+      : truthTable(tt),
+        inputPermutation(permutation.begin(), permutation.end()),
+        inputNegation(inputNegation), outputNegation(outputNegation) {}
+
+  /// Returns the canonical form of `tt` (any number of inputs, at most 32
+  /// outputs) by exhaustive search over 2^numInputs x numInputs! input
+  /// transformations; no size limit is enforced. Tables of up to 64 bits are
+  /// searched on one machine word.
+  static NPNClass computeNPNCanonicalForm(const BinaryTruthTable &tt);
+
+  /// Fills `permutation` with one entry per input of `other`: entry i is
+  /// this->inputPermutation[j] where other.inputPermutation[j] == i. When
+  /// both classes have the same canonical table, entry i is the input of this
+  /// class's source function that plays the role of input i of other's.
+  void getInputPermutation(const NPNClass &other,
+                           llvm::SmallVectorImpl<unsigned> &permutation) const;
+
+  /// Writes the permutation, both masks in binary (most significant first)
+  /// and the dump of the canonical table.
+  void dump(llvm::raw_ostream &os) const;
+
+  bool operator==(const NPNClass &other) const {
+    return truthTable == other.truthTable &&
+           inputPermutation == other.inputPermutation &&
+           inputNegation == other.inputNegation &&
+           outputNegation == other.outputNegation;
+  }
+};
+
+namespace detail {
+/// The canonical-form search on `APInt` tables, for any table size. It gives
+/// exactly the results of `NPNClass::computeNPNCanonicalForm`, which uses it
+/// for tables wider than 64 bits.
+NPNClass computeNPNCanonicalFormWithAPInt(const BinaryTruthTable &tt);
+} // namespace detail
+
+/// The canonical form of one four-input, single-output function, as
+/// `NPNTable` stores it (eight bytes).
+struct NPNTableEntry {
+  uint16_t canonical;
+  uint8_t permutation[4];
+  uint8_t inputNegation;
+  uint8_t outputNegation;
+};
+
+/// The canonical forms of all 65536 four-input, single-output functions,
+/// computed once at construction; `lookup` is then one array access. A built
+/// table is read-only and may be shared between threads.
+class NPNTable {
+public:
+  /// Builds the whole table.
+  NPNTable();
+  ~NPNTable();
+  NPNTable(const NPNTable &) = delete;
+  NPNTable &operator=(const NPNTable &) = delete;
+
+  /// If `tt` has exactly 4 inputs and 1 output, overwrites `result` with
+  /// exactly what `NPNClass::computeNPNCanonicalForm(tt)` returns and returns
+  /// true; otherwise returns false and leaves `result` untouched. Allocates
+  /// nothing.
+  bool lookup(const BinaryTruthTable &tt, NPNClass &result) const;
+
+private:
+  std::unique_ptr<NPNTableEntry[]> entries;
+};
+
+/// Clears `representatives` and appends the canonical table of every NPN class
+/// of four-input, single-output functions in ascending order (222 values).
+void collectCanonicalNPN4Representatives(
+    llvm::SmallVectorImpl<unsigned short> &representatives);
+
+//===----------------------------------------------------------------------===//
+// Sums of products
+//===----------------------------------------------------------------------===//
+
+/// A product of literals over at most 64 variables. Bit i of `mask` set:
+/// variable i occurs; bit i of `inverted` also set: it occurs complemented.
+/// The default cube is the empty product, constant true.
+struct Cube {
+  uint64_t mask = 0;
+  uint64_t inverted = 0;
+
+  bool operator==(const Cube &other) const {
+    return mask == other.mask && inverted == other.inverted;
+  }
+  bool operator!=(const Cube &other) const { return !(*this == other); }
+};
+
+/// A single-output function of `numVars` variables as the OR of `cubes`, in
+/// the order they were produced. No cubes means constant false.
+struct SOPForm {
+  llvm::SmallVector<Cube, 3> cubes;
+  unsigned numVars = 0;
+
+  SOPForm() = default;
+  explicit SOPForm(unsigned numVars) : numVars(numVars) {}
+
+  /// Returns the truth table (width 2^numVars) of the OR of all cubes.
+  llvm::APInt computeTruthTable() const;
+};
+
+/// Returns an irredundant sum of products of the single-output table `tt`
+/// (width 2^numVars, numVars at most 31) by the Minato-Morreale recursion,
+/// splitting on the highest variable first; for each split the cubes with the
+/// negative literal come first, then those with the positive literal, then
+/// those without it. `computeTruthTable` of the result equals `tt`. Up to six
+/// variables the recursion runs on one machine word.
+SOPForm extractISOP(const llvm::APInt &tt, unsigned numVars);
+
+namespace detail {
+/// The same recursion on full-width `APInt` tables; it gives exactly the
+/// result of `extractISOP`.
+SOPForm extractISOPWithAPInt(const llvm::APInt &tt, unsigned numVars);
+} // namespace detail
+
+} // namespace korvi
 
 #endif // KORVI_SUPPORT_TRUTHTABLE_H

@@ -1,0 +1,138 @@
+//===- TruthTableBench.cpp - Speed of NPN canonical forms and ISOP --------===//
+//
+// Canonical forms for 3 to 6 inputs (and a two-output table), the four-input
+// NPN table, and ISOP extraction for 6 to 12 variables, all on fixed-seed
+// random functions.
+//
+//===----------------------------------------------------------------------===//
+
+#include "korvi/support/TruthTable.h"
+
+#include "benchmark/benchmark.h"
+
+#include <random>
+#include <vector>
+
+using namespace korvi;
+using llvm::APInt;
+
+namespace {
+
+constexpr size_t kNumFunctions = 64;
+
+APInt randomTable(std::mt19937_64 &rng, unsigned width) {
+  llvm::SmallVector<uint64_t, 64> words((width + 63) / 64);
+  for (uint64_t &word : words)
+    word = rng();
+  return APInt(width, words);
+}
+
+std::vector<BinaryTruthTable> randomTables(unsigned numInputs,
+                                           unsigned numOutputs) {
+  std::mt19937_64 rng(numInputs * 31 + numOutputs);
+  std::vector<BinaryTruthTable> tables;
+  for (size_t i = 0; i != kNumFunctions; ++i)
+    tables.emplace_back(numInputs, numOutputs,
+                        randomTable(rng, numOutputs << numInputs));
+  return tables;
+}
+
+/// Arguments: number of inputs, number of outputs.
+void BM_NPNCanonicalForm(benchmark::State &state) {
+  std::vector<BinaryTruthTable> tables =
+      randomTables(state.range(0), state.range(1));
+  size_t next = 0;
+  for (auto _ : state) {
+    NPNClass npn =
+        NPNClass::computeNPNCanonicalForm(tables[next++ % kNumFunctions]);
+    benchmark::DoNotOptimize(npn);
+  }
+}
+BENCHMARK(BM_NPNCanonicalForm)
+    ->Args({3, 1})
+    ->Args({4, 1})
+    ->Args({5, 1})
+    ->Args({6, 1})
+    ->Args({5, 2})
+    ->Unit(benchmark::kMicrosecond);
+
+/// The search on APInt tables, which the one-word search replaces.
+void BM_NPNCanonicalFormWithAPInt(benchmark::State &state) {
+  std::vector<BinaryTruthTable> tables =
+      randomTables(state.range(0), state.range(1));
+  size_t next = 0;
+  for (auto _ : state) {
+    NPNClass npn = detail::computeNPNCanonicalFormWithAPInt(
+        tables[next++ % kNumFunctions]);
+    benchmark::DoNotOptimize(npn);
+  }
+}
+BENCHMARK(BM_NPNCanonicalFormWithAPInt)
+    ->Args({4, 1})
+    ->Args({5, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_NPNTableConstruction(benchmark::State &state) {
+  for (auto _ : state) {
+    NPNTable npnTable;
+    benchmark::DoNotOptimize(&npnTable);
+  }
+}
+BENCHMARK(BM_NPNTableConstruction)->Unit(benchmark::kMillisecond);
+
+void BM_NPNTableLookup(benchmark::State &state) {
+  static const NPNTable npnTable;
+  std::vector<BinaryTruthTable> tables = randomTables(4, 1);
+  NPNClass result;
+  size_t next = 0;
+  for (auto _ : state) {
+    npnTable.lookup(tables[next++ % kNumFunctions], result);
+    benchmark::DoNotOptimize(result);
+  }
+}
+BENCHMARK(BM_NPNTableLookup);
+
+/// Argument: number of variables.
+void BM_ExtractISOP(benchmark::State &state) {
+  unsigned numVars = state.range(0);
+  std::mt19937_64 rng(numVars);
+  std::vector<APInt> tables;
+  for (size_t i = 0; i != kNumFunctions; ++i)
+    tables.push_back(randomTable(rng, 1U << numVars));
+  size_t next = 0, numCubes = 0;
+  for (auto _ : state) {
+    SOPForm sop = extractISOP(tables[next++ % kNumFunctions], numVars);
+    numCubes += sop.cubes.size();
+    benchmark::DoNotOptimize(sop);
+  }
+  state.counters["cubes"] = benchmark::Counter(
+      static_cast<double>(numCubes), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ExtractISOP)
+    ->Arg(4)
+    ->Arg(6)
+    ->Arg(8)
+    ->Arg(10)
+    ->Arg(12)
+    ->Unit(benchmark::kMicrosecond);
+
+/// The recursion on full-width APInt tables, which the fast paths replace.
+void BM_ExtractISOPWithAPInt(benchmark::State &state) {
+  unsigned numVars = state.range(0);
+  std::mt19937_64 rng(numVars);
+  std::vector<APInt> tables;
+  for (size_t i = 0; i != kNumFunctions; ++i)
+    tables.push_back(randomTable(rng, 1U << numVars));
+  size_t next = 0;
+  for (auto _ : state) {
+    SOPForm sop =
+        detail::extractISOPWithAPInt(tables[next++ % kNumFunctions], numVars);
+    benchmark::DoNotOptimize(sop);
+  }
+}
+BENCHMARK(BM_ExtractISOPWithAPInt)
+    ->Arg(6)
+    ->Arg(10)
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
