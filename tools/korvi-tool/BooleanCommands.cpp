@@ -25,8 +25,6 @@ using llvm::ArrayRef;
 using llvm::StringRef;
 
 namespace {
-constexpr int kDataErrorExitCode = 1;
-
 /// The largest inputs each subcommand accepts: beyond them the exhaustive NPN
 /// search and the ISOP output grow out of proportion.
 constexpr unsigned kMaxNPNInputs = 6;

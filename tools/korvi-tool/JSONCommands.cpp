@@ -35,21 +35,6 @@ using namespace korvi::tool;
 namespace json = llvm::json;
 
 namespace {
-/// The exit code of input that cannot be converted.
-constexpr int kDataErrorExitCode = 1;
-
-/// Reads `fileName` ("-" is standard input); reports and returns null on
-/// failure.
-std::unique_ptr<llvm::MemoryBuffer> readInput(llvm::StringRef fileName) {
-  llvm::ErrorOr<std::unique_ptr<llvm::MemoryBuffer>> buffer =
-      llvm::MemoryBuffer::getFileOrSTDIN(fileName);
-  if (!buffer) {
-    reportError("cannot read '" + fileName +
-                "': " + buffer.getError().message());
-    return nullptr;
-  }
-  return std::move(*buffer);
-}
 
 /// Returns how many arrays and dictionaries nest in `root` (0 for any other
 /// attribute), without recursion and visiting each distinct attribute once.
@@ -228,7 +213,7 @@ mlir::Attribute parseAttributeText(mlir::MLIRContext &context,
 int korvi::tool::runJSONToAttrCommand(llvm::ArrayRef<llvm::StringRef> args) {
   if (args.size() != 1)
     return reportUsageError("'json-to-attr' takes one input file");
-  std::unique_ptr<llvm::MemoryBuffer> input = readInput(args.front());
+  std::unique_ptr<llvm::MemoryBuffer> input = readInputFile(args.front());
   if (!input)
     return kDataErrorExitCode;
   // The file's name, or "<stdin>".
@@ -262,7 +247,7 @@ int korvi::tool::runAttrToJSONCommand(llvm::ArrayRef<llvm::StringRef> args) {
   if (args.size() == 1 && args.front() != "--file") {
     text = args.front();
   } else if (args.size() == 2 && args.front() == "--file") {
-    input = readInput(args[1]);
+    input = readInputFile(args[1]);
     if (!input)
       return kDataErrorExitCode;
     inputName = input->getBufferIdentifier();

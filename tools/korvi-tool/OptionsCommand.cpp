@@ -32,5 +32,5 @@ int korvi::tool::runOptionsCommand(llvm::ArrayRef<llvm::StringRef> args) {
     });
   }
   llvm::outs() << options.toString() << "\n";
-  return failed ? 1 : 0;
+  return failed ? kDataErrorExitCode : 0;
 }

@@ -279,18 +279,16 @@ int korvi::tool::runPrettyCommand(llvm::ArrayRef<StringRef> args) {
   if (path.empty())
     return reportUsageError("'pretty' needs an input file ('-' for stdin)");
 
-  auto buffer = llvm::MemoryBuffer::getFileOrSTDIN(path);
-  if (!buffer) {
-    reportError("cannot read '" + path + "': " + buffer.getError().message());
-    return 1;
-  }
+  std::unique_ptr<llvm::MemoryBuffer> buffer = readInputFile(path);
+  if (!buffer)
+    return kDataErrorExitCode;
   llvm::SourceMgr sourceMgr;
-  sourceMgr.AddNewSourceBuffer(std::move(*buffer), llvm::SMLoc());
+  sourceMgr.AddNewSourceBuffer(std::move(buffer), llvm::SMLoc());
   StringRef name = path == "-" ? StringRef("<stdin>") : path;
 
   llvm::SmallVector<Lexeme> lexemes;
   if (!Lexer(name, sourceMgr).lex(lexemes))
-    return 1;
+    return kDataErrorExitCode;
 
   std::string out;
   llvm::raw_string_ostream os(out);

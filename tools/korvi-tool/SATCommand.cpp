@@ -25,8 +25,6 @@ using namespace korvi::tool;
 using llvm::StringRef;
 
 namespace {
-/// The exit code of a formula that cannot be read.
-constexpr int kDataErrorExitCode = 1;
 /// "v" lines are broken before they grow longer than this.
 constexpr size_t kModelLineWidth = 78;
 
@@ -126,15 +124,12 @@ int korvi::tool::runSATCommand(llvm::ArrayRef<StringRef> args) {
   if (path.empty())
     return reportUsageError("'sat' needs an input file ('-' reads stdin)");
 
-  llvm::ErrorOr<std::unique_ptr<llvm::MemoryBuffer>> buffer =
-      llvm::MemoryBuffer::getFileOrSTDIN(path, /*IsText=*/true);
-  if (!buffer) {
-    reportError("cannot read '" + path + "': " + buffer.getError().message());
+  std::unique_ptr<llvm::MemoryBuffer> buffer = readInputFile(path);
+  if (!buffer)
     return kDataErrorExitCode;
-  }
   StringRef bufferName = path == "-" ? StringRef("<stdin>") : path;
   llvm::Expected<DIMACSFormula> formula =
-      parseDIMACS((*buffer)->getBuffer(), bufferName);
+      parseDIMACS(buffer->getBuffer(), bufferName);
   if (!formula) {
     reportError(llvm::toString(formula.takeError()));
     return kDataErrorExitCode;

@@ -77,6 +77,17 @@ void korvi::tool::reportError(const llvm::Twine &message) {
   llvm::WithColor::error(llvm::errs(), "korvi-tool") << message << "\n";
 }
 
+std::unique_ptr<llvm::MemoryBuffer>
+korvi::tool::readInputFile(llvm::StringRef path) {
+  llvm::ErrorOr<std::unique_ptr<llvm::MemoryBuffer>> buffer =
+      llvm::MemoryBuffer::getFileOrSTDIN(path, /*IsText=*/true);
+  if (!buffer) {
+    reportError("cannot read '" + path + "': " + buffer.getError().message());
+    return nullptr;
+  }
+  return std::move(*buffer);
+}
+
 int main(int argc, char **argv) {
   llvm::InitLLVM initLLVM(argc, argv);
   if (argc < 2)
