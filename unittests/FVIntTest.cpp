@@ -112,6 +112,11 @@ TEST(FVIntTest, ExtendAndTruncate) {
   EXPECT_EQ(makeFV(4, 0b1000, 0b1000).sext(6), makeFV(6, 0b111000, 0b111000));
   EXPECT_EQ(makeFV(8, 0x0F, 0xF0).trunc(6), makeFV(6, 0x0F, 0x30));
   EXPECT_EQ(FVInt(APInt::getZero(0)).zext(3), makeFV(3, 0, 0));
+  // A zero-width value has no sign bit: it extends to a known 0, also to
+  // widths of several words.
+  EXPECT_EQ(FVInt(APInt::getZero(0)).sext(3), makeFV(3, 0, 0));
+  EXPECT_EQ(FVInt(APInt::getZero(0)).sext(130),
+            FVInt(APInt::getZero(130), APInt::getZero(130)));
 }
 
 TEST(FVIntTest, EqualityNeedsEqualWidths) {

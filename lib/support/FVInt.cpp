@@ -236,6 +236,11 @@ APInt korvi::sextZeroWidth(APInt value, unsigned bitWidth) {
   return value.sext(bitWidth);
 }
 
+FVInt FVInt::sext(unsigned bitWidth) const {
+  return FVInt(sextZeroWidth(value, bitWidth),
+               sextZeroWidth(unknown, bitWidth));
+}
+
 APSInt korvi::extOrTruncZeroWidth(APSInt value, unsigned bitWidth) {
   bool isUnsigned = value.isUnsigned();
   if (value.getBitWidth() == 0 || isUnsigned)

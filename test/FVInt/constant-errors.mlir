@@ -61,6 +61,13 @@
 
 // -----
 
+// Checking the fit of a multi-word constant into zero bits extends a
+// zero-width value back, which once read outside the value's words.
+// expected-error @below {{constant does not fit in 0 bits}}
+%0 = test.fvint_constant 19162071741303424:i0
+
+// -----
+
 // expected-error @below {{invalid kind of type specified}}
 %0 = test.fvint_constant 1 : f32
 

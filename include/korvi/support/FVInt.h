@@ -90,10 +90,9 @@ public:
   FVInt zext(unsigned bitWidth) const;
 
   /// Sign extension to `bitWidth`, which must not be below the current width.
-  /// The new high bits copy the top bit, whatever its logic value.
-  FVInt sext(unsigned bitWidth) const {
-    return FVInt(value.sext(bitWidth), unknown.sext(bitWidth));
-  }
+  /// The new high bits copy the top bit, whatever its logic value; a
+  /// zero-width value extends to a known 0.
+  FVInt sext(unsigned bitWidth) const;
 
   /// Truncation to `bitWidth`, which must not be above the current width.
   FVInt trunc(unsigned bitWidth) const {

@@ -1,0 +1,1 @@
+test.fvint_constant 19162071741303424:i0
