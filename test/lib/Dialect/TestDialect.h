@@ -3,6 +3,7 @@
 #ifndef KORVI_TEST_DIALECT_H
 #define KORVI_TEST_DIALECT_H
 
+#include "korvi/support/InstanceGraph.h"
 #include "korvi/support/ProceduralRegion.h"
 
 #include "mlir/Bytecode/BytecodeOpInterface.h"

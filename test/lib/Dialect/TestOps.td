@@ -6,5 +6,6 @@
 include "TestDialect.td"
 
 include "TestMiscOps.td"
+include "TestInstanceOps.td"
 
 #endif // KORVI_TEST_OPS_TD

@@ -1,0 +1,43 @@
+//===- TestInstanceOps.cpp - Modules and instances ------------------------===//
+
+#include "TestInstanceGraph.h"
+
+using namespace mlir;
+using namespace korvi::test;
+
+// The instance name accessors that the interfaces ask for are the ones ODS
+// generates for the "instanceName" attribute.
+
+StringRef HWModuleOp::getModuleName() { return getSymName(); }
+
+StringAttr HWModuleOp::getModuleNameAttr() { return getSymNameAttr(); }
+
+SmallVector<StringRef, 1> InstanceOp::getReferencedModuleNames() {
+  return {getModuleName()};
+}
+
+ArrayAttr InstanceOp::getReferencedModuleNamesAttr() {
+  return ArrayAttr::get(getContext(), getModuleNameAttr().getAttr());
+}
+
+SmallVector<StringRef, 1> InstanceChoiceOp::getReferencedModuleNames() {
+  return llvm::map_to_vector(
+      getModuleNames().getAsRange<FlatSymbolRefAttr>(),
+      [](FlatSymbolRefAttr name) { return name.getValue(); });
+}
+
+ArrayAttr InstanceChoiceOp::getReferencedModuleNamesAttr() {
+  return ArrayAttr::get(
+      getContext(),
+      llvm::map_to_vector(getModuleNames().getAsRange<FlatSymbolRefAttr>(),
+                          [](FlatSymbolRefAttr name) -> Attribute {
+                            return name.getAttr();
+                          }));
+}
+
+TestInstanceGraph::TestInstanceGraph(Operation *parent)
+    : InstanceGraph(parent) {
+  for (igraph::InstanceGraphNode &node : *this)
+    if (node.getModule() && node.noUses())
+      root.addInstance(igraph::InstanceOpInterface(), &node);
+}
