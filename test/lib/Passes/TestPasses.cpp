@@ -2,4 +2,7 @@
 
 #include "TestPasses.h"
 
-void korvi::test::registerTestPasses() { registerTestMiscPasses(); }
+void korvi::test::registerTestPasses() {
+  registerTestMiscPasses();
+  registerTestInstanceGraphPasses();
+}

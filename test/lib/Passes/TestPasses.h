@@ -11,6 +11,9 @@ void registerTestPasses();
 /// Registers the passes exercising the symbol cache and procedural regions.
 void registerTestMiscPasses();
 
+/// Registers the passes exercising the instance graph and instance paths.
+void registerTestInstanceGraphPasses();
+
 } // namespace korvi::test
 
 #endif // KORVI_TEST_PASSES_H
