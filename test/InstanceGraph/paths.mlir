@@ -7,7 +7,7 @@
 // choice names the module the path goes through, or, at the end of a path,
 // its candidates.
 
-// CHECK-LABEL: @Top
+// CHECK-LABEL: {{^}}@Top{{$}}
 // CHECK-NEXT:    absolute
 // CHECK-NEXT:      $root{{$}}
 // CHECK-NEXT:    below @Mid
@@ -51,7 +51,7 @@ module {
 // Every module that nothing instantiates hangs below the root, each with the
 // empty path; the paths of their children start inside them.
 
-// CHECK-LABEL: @A
+// CHECK-LABEL: {{^}}@A{{$}}
 // CHECK-NEXT:    absolute
 // CHECK-NEXT:      $root{{$}}
 // CHECK-NEXT:  @Shared
