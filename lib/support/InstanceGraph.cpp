@@ -67,10 +67,9 @@ InstanceGraph::InstanceGraph(Operation *parent) : parentOp(parent) {
   // Each task writes only to its own entry, so the walks need no locking.
   parallelFor(parent->getContext(), 0, entries.size(), [&](size_t index) {
     ModuleEntry &entry = entries[index];
-    entry.module->walk<WalkOrder::PostOrder>(
-        [&](InstanceOpInterface instance) {
-          entry.instances.push_back(instance);
-        });
+    entry.module->walk<WalkOrder::PostOrder>([&](InstanceOpInterface instance) {
+      entry.instances.push_back(instance);
+    });
   });
 
   for (ModuleEntry &entry : entries) {
@@ -140,7 +139,7 @@ namespace {
 /// Returns the module name of `node`. A node without a module, such as a
 /// derived graph's root, is named by its entry in the graph's map, if any.
 StringRef getNodeName(InstanceGraphNode *node,
-            const DenseMap<Attribute, InstanceGraphNode *> &nodeMap) {
+                      const DenseMap<Attribute, InstanceGraphNode *> &nodeMap) {
   if (ModuleOpInterface module = node->getModule())
     return module.getModuleName();
   for (auto [name, mapped] : nodeMap)
@@ -202,7 +201,10 @@ InstanceGraph::getInferredTopLevelNodes() {
     InFlightDiagnostic diag = parentOp->emitOpError(
         "cannot deduce top level module - cycle detected in instance graph (");
     llvm::interleave(
-        trace, [&](InstanceGraphNode *cycleNode) { diag << getNodeName(cycleNode, nodeMap); },
+        trace,
+        [&](InstanceGraphNode *cycleNode) {
+          diag << getNodeName(cycleNode, nodeMap);
+        },
         [&] { diag << "->"; });
     diag << ").";
     return failure();
@@ -248,8 +250,7 @@ void InstancePath::print(llvm::raw_ostream &os) const {
     // The module that holds the next instance tells which candidate the path
     // goes through.
     if (index + 1 != size)
-      if (auto module =
-              path[index + 1]->getParentOfType<ModuleOpInterface>()) {
+      if (auto module = path[index + 1]->getParentOfType<ModuleOpInterface>()) {
         os << module.getModuleName();
         continue;
       }
@@ -311,9 +312,9 @@ InstancePath InstancePathCache::concatPath(InstancePath first,
                                            InstancePath second) {
   size_t size = first.size() + second.size();
   InstanceOpInterface *storage = allocateElements(size);
-  std::uninitialized_copy(second.begin(), second.end(),
-                          std::uninitialized_copy(first.begin(), first.end(),
-                                                  storage));
+  std::uninitialized_copy(
+      second.begin(), second.end(),
+      std::uninitialized_copy(first.begin(), first.end(), storage));
   return InstancePath(ArrayRef(storage, size));
 }
 
@@ -359,8 +360,8 @@ ArrayRef<InstancePath> InstancePathCache::getPaths(ModuleOpInterface module,
   // search instead of looping.
   SmallVector<PathsFrame> stack;
   auto start = [&](ModuleOpInterface parent) {
-    InstanceGraphNode *node = instanceGraph.lookupOrNull(
-        parent.getModuleNameAttr());
+    InstanceGraphNode *node =
+        instanceGraph.lookupOrNull(parent.getModuleNameAttr());
     assert(node && "paths of a module without a node");
     cache[parent] = {};
     stack.push_back({parent, node ? node->getFirstUse() : nullptr, {}});

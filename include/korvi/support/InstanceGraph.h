@@ -81,10 +81,9 @@ class InstanceGraphNode : public llvm::ilist_node<InstanceGraphNode> {
 public:
   /// Iterates over the records targeting a node, newest first.
   class UseIterator
-      : public llvm::iterator_facade_base<UseIterator,
-                                          std::forward_iterator_tag,
-                                          InstanceRecord *, std::ptrdiff_t,
-                                          InstanceRecord **, InstanceRecord *> {
+      : public llvm::iterator_facade_base<
+            UseIterator, std::forward_iterator_tag, InstanceRecord *,
+            std::ptrdiff_t, InstanceRecord **, InstanceRecord *> {
   public:
     UseIterator() = default;
     explicit UseIterator(InstanceRecord *record) : current(record) {}
@@ -284,9 +283,8 @@ private:
 
   /// Returns the paths from `top` to `module`, memoising them and those of
   /// every module above it in `cache`.
-  llvm::ArrayRef<InstancePath> getPaths(ModuleOpInterface module,
-                                        InstanceGraphNode *top,
-                                        PathsMap &cache);
+  llvm::ArrayRef<InstancePath>
+  getPaths(ModuleOpInterface module, InstanceGraphNode *top, PathsMap &cache);
 
   /// Returns uninitialised storage for `size` instances in the allocator.
   InstanceOpInterface *allocateElements(size_t size);

@@ -5,6 +5,9 @@
 
 #include "TestDialect.h"
 
+#include "mlir/IR/BuiltinOps.h"
+#include "mlir/IR/OwningOpRef.h"
+
 namespace korvi::test {
 
 /// An instance graph with a synthetic root node, as a dialect's own graph
@@ -20,6 +23,15 @@ public:
 private:
   igraph::InstanceGraphNode root;
 };
+
+/// Appends to the block of `builder` a module named `name` with an empty body
+/// block, and returns it.
+HWModuleOp createModule(mlir::OpBuilder &builder, llvm::StringRef name);
+
+/// Returns a design of `length` modules, "m0" to "m<length-1>" in body order,
+/// in which every module but the last instantiates the next one as "u".
+mlir::OwningOpRef<mlir::ModuleOp> buildModuleChain(mlir::MLIRContext *context,
+                                                   unsigned length);
 
 } // namespace korvi::test
 

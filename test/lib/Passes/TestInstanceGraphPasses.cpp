@@ -74,8 +74,8 @@ struct TestInstanceGraphPass
         os << "  instance " << getRecordName(&record) << " -> "
            << names(record.getTarget()) << "\n";
       for (InstanceRecord *use : node.uses())
-        os << "  use " << names(use->getParent()) << "/"
-           << getRecordName(use) << "\n";
+        os << "  use " << names(use->getParent()) << "/" << getRecordName(use)
+           << "\n";
     }
   }
 };
@@ -113,9 +113,7 @@ struct TestInstanceGraphAncestorPass
     : public PassWrapper<TestInstanceGraphAncestorPass, OperationPass<>> {
   MLIR_DEFINE_EXPLICIT_INTERNAL_INLINE_TYPE_ID(TestInstanceGraphAncestorPass)
 
-  StringRef getArgument() const final {
-    return "test-instance-graph-ancestor";
-  }
+  StringRef getArgument() const final { return "test-instance-graph-ancestor"; }
   StringRef getDescription() const final {
     return "Print which modules are ancestors of which";
   }
