@@ -157,20 +157,21 @@ InstanceGraph::getInferredTopLevelNodes() {
   // A depth-first search from every node in node order. The frame stack and
   // the trace always describe the path from the search root to the current
   // node, so deep hierarchies need no recursion and no per-edge trace copies.
-  DenseSet<InstanceGraphNode *> instantiated;
-  DenseSet<InstanceGraphNode *> visited;
-  DenseSet<InstanceGraphNode *> onStack;
+  enum : uint8_t { Instantiated = 1, OnStack = 2, Visited = 4 };
+  DenseMap<InstanceGraphNode *, uint8_t> state;
   SmallVector<SearchFrame> stack;
   SmallVector<InstanceGraphNode *> trace;
 
-  // Enters `node` unless it is done; returns true if it closes a cycle, in
-  // which case `trace` ends with it.
+  // Enters `node` unless it has been searched completely; returns true if it
+  // closes a cycle, in which case `trace` ends with it.
   auto enter = [&](InstanceGraphNode *node) {
-    if (visited.contains(node))
+    uint8_t &flags = state[node];
+    if (flags & Visited)
       return false;
     trace.push_back(node);
-    if (!onStack.insert(node).second)
+    if (flags & OnStack)
       return true;
+    flags |= OnStack;
     stack.push_back({node, node->begin()});
     return false;
   };
@@ -181,14 +182,14 @@ InstanceGraph::getInferredTopLevelNodes() {
     while (!stack.empty()) {
       SearchFrame &frame = stack.back();
       if (frame.next == frame.node->end()) {
-        onStack.erase(frame.node);
-        visited.insert(frame.node);
+        uint8_t &flags = state[frame.node];
+        flags = (flags & ~OnStack) | Visited;
         trace.pop_back();
         stack.pop_back();
         continue;
       }
       InstanceGraphNode *target = (frame.next++)->getTarget();
-      instantiated.insert(target);
+      state[target] |= Instantiated;
       if (enter(target))
         return true;
     }
@@ -196,7 +197,7 @@ InstanceGraph::getInferredTopLevelNodes() {
   };
 
   for (InstanceGraphNode &node : nodes) {
-    if (visited.contains(&node) || !search(&node))
+    if ((state.lookup(&node) & Visited) || !search(&node))
       continue;
     InFlightDiagnostic diag = parentOp->emitOpError(
         "cannot deduce top level module - cycle detected in instance graph (");
@@ -211,7 +212,7 @@ InstanceGraph::getInferredTopLevelNodes() {
   }
 
   for (InstanceGraphNode &node : nodes)
-    if (!instantiated.contains(&node))
+    if (!(state.lookup(&node) & Instantiated))
       inferredTopLevelNodes.push_back(&node);
   return ArrayRef<InstanceGraphNode *>(inferredTopLevelNodes);
 }
