@@ -309,6 +309,18 @@ TEST_F(InstanceGraphTest, ReplaceInstanceRebindsEveryRecord) {
     EXPECT_EQ(record.getInstance().getOperation(), newChoice);
   EXPECT_EQ(node(graph, "Leaf")->getFirstUse()->getParent(), y);
   EXPECT_EQ(uses(node(graph, "Leaf")), "Y/y1 X/x1");
+
+  // The scan goes on past the first matching use.
+  OwningOpRef<mlir::ModuleOp> twice = parse(R"mlir(
+    test.module @P { test.instance_choice "t" [@L, @L] }
+    test.module @L {}
+  )mlir");
+  InstanceGraph twiceGraph(*twice);
+  InstanceOpInterface t = instance(*twice, "t");
+  Operation *newT = OpBuilder(t).clone(*t);
+  twiceGraph.replaceInstance(t, cast<InstanceOpInterface>(newT));
+  for (InstanceRecord *use : node(twiceGraph, "L")->uses())
+    EXPECT_EQ(use->getInstance().getOperation(), newT);
 }
 
 //===----------------------------------------------------------------------===//
