@@ -312,13 +312,15 @@ TEST_F(InstanceGraphTest, ReplaceInstanceRebindsEveryRecord) {
 
   // The scan goes on past the first matching use.
   OwningOpRef<mlir::ModuleOp> twice = parse(R"mlir(
-    test.module @P { test.instance_choice "t" [@L, @L] }
+    test.module @P { test.instance "t" @L }
     test.module @L {}
   )mlir");
   InstanceGraph twiceGraph(*twice);
   InstanceOpInterface t = instance(*twice, "t");
+  node(twiceGraph, "P")->addInstance(t, node(twiceGraph, "L"));
   Operation *newT = OpBuilder(t).clone(*t);
   twiceGraph.replaceInstance(t, cast<InstanceOpInterface>(newT));
+  EXPECT_EQ(uses(node(twiceGraph, "L")), "P/t P/t");
   for (InstanceRecord *use : node(twiceGraph, "L")->uses())
     EXPECT_EQ(use->getInstance().getOperation(), newT);
 }
