@@ -573,6 +573,21 @@ TEST_F(InstanceGraphTest, DeepChainPathsUseNoRecursion) {
                 .getOperation());
 }
 
+TEST_F(InstanceGraphTest, PathsOfCyclicHierarchyTerminate) {
+  // Callers must exclude cycles; the search still ends, leaving out the
+  // records that would close one.
+  OwningOpRef<mlir::ModuleOp> design = parse(R"mlir(
+    test.module @Top { test.instance "a" @A }
+    test.module @A { test.instance "b" @B }
+    test.module @B { test.instance "back" @A }
+  )mlir");
+  TestInstanceGraph graph(*design);
+  InstancePathCache cache(graph);
+  EXPECT_EQ(print(cache.getAbsolutePaths(module(*design, "B"))),
+            "$root/a:A/b:B");
+  EXPECT_EQ(print(cache.getAbsolutePaths(module(*design, "A"))), "$root/a:A");
+}
+
 TEST_F(InstanceGraphTest, PathsAreBuiltByCopying) {
   OwningOpRef<mlir::ModuleOp> design = parse(kPathDesign);
   InstanceGraph graph(*design);
