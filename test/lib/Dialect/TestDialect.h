@@ -5,6 +5,7 @@
 
 #include "korvi/support/CustomDirectives.h"
 #include "korvi/support/FVInt.h"
+#include "korvi/support/InstanceGraph.h"
 #include "korvi/support/ProceduralRegion.h"
 
 #include "mlir/Bytecode/BytecodeOpInterface.h"

@@ -6,6 +6,7 @@
 include "TestDialect.td"
 
 include "TestFVIntOps.td"
+include "TestInstanceOps.td"
 include "TestMiscOps.td"
 include "TestNamingOps.td"
 include "TestSyntaxOps.td"

@@ -6,4 +6,5 @@ void korvi::test::registerTestPasses() {
   registerTestMiscPasses();
   registerTestLoweringOptionsPasses();
   registerTestNamingPasses();
+  registerTestInstanceGraphPasses();
 }

@@ -15,6 +15,9 @@ void registerTestLoweringOptionsPasses();
 /// Registers the passes exercising backedges, name choice and name hints.
 void registerTestNamingPasses();
 
+/// Registers the passes exercising the instance graph and instance paths.
+void registerTestInstanceGraphPasses();
+
 } // namespace korvi::test
 
 #endif // KORVI_TEST_PASSES_H
