@@ -78,10 +78,13 @@ void setThroughput(benchmark::State &state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * getDocument().size());
 }
 
-void BM_JSONParse(benchmark::State &state) {
+/// Parsing the document alone, with `parse` (`llvm::json::parse` or the
+/// depth-bounded parse in front of it).
+template <llvm::Expected<json::Value> (*parse)(llvm::StringRef)>
+void BM_Parse(benchmark::State &state) {
   const std::string &document = getDocument();
   for (auto _ : state) {
-    llvm::Expected<json::Value> value = json::parse(document);
+    llvm::Expected<json::Value> value = parse(document);
     benchmark::DoNotOptimize(value);
     state.PauseTiming();
     llvm::cantFail(value.takeError());
@@ -90,21 +93,12 @@ void BM_JSONParse(benchmark::State &state) {
   }
   setThroughput(state);
 }
-BENCHMARK(BM_JSONParse)->Unit(benchmark::kMillisecond);
-
-void BM_JSONParseWithNestingLimit(benchmark::State &state) {
-  const std::string &document = getDocument();
-  for (auto _ : state) {
-    llvm::Expected<json::Value> value = parseJSONWithNestingLimit(document);
-    benchmark::DoNotOptimize(value);
-    state.PauseTiming();
-    llvm::cantFail(value.takeError());
-    value = json::Value(nullptr);
-    state.ResumeTiming();
-  }
-  setThroughput(state);
-}
-BENCHMARK(BM_JSONParseWithNestingLimit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Parse<json::parse>)
+    ->Name("BM_JSONParse")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Parse<parseJSONWithNestingLimit>)
+    ->Name("BM_JSONParseWithNestingLimit")
+    ->Unit(benchmark::kMillisecond);
 
 /// JSON text to attribute: parsing and conversion.
 void BM_JSONTextToAttribute(benchmark::State &state) {
