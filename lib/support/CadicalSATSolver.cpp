@@ -25,7 +25,7 @@ namespace {
 /// solves and keeps the model readable when variables are declared. So the
 /// literals of `add` are collected until their clause is complete, variables
 /// are numbered here (CaDiCaL declares them when they first occur), and the
-/// model is read only while `lastResult` says it is current.
+/// model is read only while `numModelVariables` says it is current.
 class CadicalSATSolver : public IncrementalSATSolver {
 public:
   explicit CadicalSATSolver(const CadicalSATSolverOptions &options);
@@ -41,6 +41,9 @@ public:
   int newVar() override;
 
 private:
+  /// Forgets the model of the last solve.
+  void discardModel() { numModelVariables = 0; }
+
   /// Declares the variable of `literal` (a nonzero literal).
   void declare(int literal) {
     assert(literal != 0 && literal != INT_MIN && "not a literal");
@@ -55,7 +58,9 @@ private:
   /// Literals of the clause under construction, not yet given to CaDiCaL.
   llvm::SmallVector<int, 12> clause;
   int maxVariable = 0;
-  int lastResult = kUnknown;
+  /// The variables the current model covers: those CaDiCaL knew at the last
+  /// solve if it was satisfiable and nothing changed since, else none.
+  unsigned numModelVariables = 0;
   /// The conflict limit of the next solve; negative for none.
   int conflictLimit = -1;
 };
@@ -89,7 +94,7 @@ CadicalSATSolver::CadicalSATSolver(const CadicalSATSolverOptions &options)
 }
 
 void CadicalSATSolver::add(int literal) {
-  lastResult = kUnknown;
+  discardModel();
   if (literal != 0) {
     declare(literal);
     clause.push_back(literal);
@@ -105,7 +110,7 @@ void CadicalSATSolver::addClause(ArrayRef<int> literals) {
   // With a clause open the literals join it, as `add` would do.
   if (!clause.empty())
     return IncrementalSATSolver::addClause(literals);
-  lastResult = kUnknown;
+  discardModel();
   // A 0 inside `literals` closes the clause there, as it does through `add`.
   for (int literal : literals) {
     if (literal != 0)
@@ -116,7 +121,7 @@ void CadicalSATSolver::addClause(ArrayRef<int> literals) {
 }
 
 void CadicalSATSolver::assume(int literal) {
-  lastResult = kUnknown;
+  discardModel();
   if (literal != 0)
     assumptions.push_back(literal);
 }
@@ -128,6 +133,7 @@ int CadicalSATSolver::solve() {
 }
 
 int CadicalSATSolver::solve(ArrayRef<int> assumptionLiterals) {
+  discardModel();
   for (int literal : assumptionLiterals) {
     declare(literal);
     solver->assume(literal);
@@ -135,15 +141,16 @@ int CadicalSATSolver::solve(ArrayRef<int> assumptionLiterals) {
   if (conflictLimit >= 0)
     solver->limit("conflicts", conflictLimit);
   conflictLimit = -1;
-  lastResult = solver->solve();
-  return lastResult;
+  int result = solver->solve();
+  if (result == kSatisfiable)
+    numModelVariables = solver->vars();
+  return result;
 }
 
 int CadicalSATSolver::val(int literal) const {
-  if (literal < 1 || lastResult != kSatisfiable || literal > maxVariable)
-    return 0;
-  // A variable that has not reached CaDiCaL is not in its model.
-  if (literal > solver->vars())
+  // One comparison rejects 0, negative literals, variables CaDiCaL has not
+  // seen and the absence of a model.
+  if (static_cast<unsigned>(literal) - 1 >= numModelVariables)
     return 0;
   return solver->val(literal) > 0 ? literal : -literal;
 }
