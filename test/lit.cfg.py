@@ -21,3 +21,7 @@ llvm_config.use_default_substitutions()
 tool_dirs = [config.korvi_tools_dir, config.llvm_tools_dir]
 llvm_config.add_tool_substitutions(["korvi-opt", "korvi-tool"], tool_dirs)
 llvm_config.with_environment("PATH", config.llvm_tools_dir, append_path=True)
+
+# korvi-tool's SAT solvers: "cadical" where the library is built with CaDiCaL.
+if config.korvi_has_cadical:
+    config.available_features.add("cadical")

@@ -1,10 +1,10 @@
 """Cross-checks `korvi-tool sat` against an independent SAT solver.
 
-Usage: cross-check.py KORVI_TOOL OTHER_SOLVER WORK_DIR
+Usage: cross-check.py KORVI_TOOL OTHER_SOLVER WORK_DIR [KORVI_TOOL_OPTION...]
 
 Generates fixed-seed random 3-SAT formulas around the satisfiability
 threshold and pigeonhole formulas, solves each with both tools (some also
-under assumptions), and fails unless the answers agree and every reported
+under assumptions; korvi-tool with the given options), and fails unless the answers agree and every reported
 model satisfies every clause and assumption.
 """
 
@@ -12,6 +12,8 @@ import os
 import random
 import subprocess
 import sys
+
+from pigeonhole import pigeonhole
 
 SAT, UNSAT = 10, 20
 
@@ -22,17 +24,6 @@ def random_3sat(rng, num_vars, num_clauses):
         chosen = rng.sample(range(1, num_vars + 1), 3)
         clauses.append([v if rng.random() < 0.5 else -v for v in chosen])
     return num_vars, clauses
-
-
-def pigeonhole(pigeons, holes):
-    """Pigeon p sits in hole h when variable p * holes + h + 1 is true."""
-    var = lambda p, h: p * holes + h + 1
-    clauses = [[var(p, h) for h in range(holes)] for p in range(pigeons)]
-    for h in range(holes):
-        for p in range(pigeons):
-            for q in range(p + 1, pigeons):
-                clauses.append([-var(p, h), -var(q, h)])
-    return pigeons * holes, clauses
 
 
 def write_dimacs(path, num_vars, clauses):
@@ -74,6 +65,7 @@ def check_model(name, solver, num_vars, clauses, assumptions, model):
 
 def main():
     korvi_tool, other, work_dir = sys.argv[1:4]
+    korvi_options = sys.argv[4:]
     os.makedirs(work_dir, exist_ok=True)
     rng = random.Random(20261222)
 
@@ -97,7 +89,7 @@ def main():
              for v in rng.sample(range(1, num_vars + 1), min(k, num_vars))]
             for k in (1, 3)]
         for assumptions in assumption_sets:
-            korvi_command = [korvi_tool, "sat", path]
+            korvi_command = [korvi_tool, "sat", path] + korvi_options
             other_command = [other, path]
             if assumptions:
                 korvi_command += ["--assume", ",".join(map(str, assumptions))]

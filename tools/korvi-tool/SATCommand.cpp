@@ -1,9 +1,10 @@
 //===- SATCommand.cpp - The 'sat' subcommand of korvi-tool ----------------===//
 //
-// `korvi-tool sat FILE|- [--assume LITS]` solves a DIMACS CNF formula with the
-// library's incremental SAT solver and prints the answer in the SAT
-// competition's form: "s SATISFIABLE" and the model on "v" lines ending in 0
-// (exit code 10), "s UNSATISFIABLE" (20) or "s UNKNOWN" (0).
+// `korvi-tool sat FILE|- [--assume LITS] [--solver cadical|z3] [--conflicts N]`
+// solves a DIMACS CNF formula with one of the library's incremental SAT
+// solvers and prints the answer in the SAT competition's form: "s SATISFIABLE"
+// and the model on "v" lines ending in 0 (exit code 10), "s UNSATISFIABLE"
+// (20) or "s UNKNOWN" (0).
 //
 //===----------------------------------------------------------------------===//
 
@@ -16,6 +17,7 @@
 #include "llvm/Support/MemoryBuffer.h"
 #include "llvm/Support/raw_ostream.h"
 
+#include <climits>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -77,6 +79,19 @@ private:
   int numUsed = 0;
 };
 
+/// Returns the solver named `name`, "cadical" or "z3"; an empty `name` asks
+/// for CaDiCaL where the library has it and Z3 elsewhere. Returns null if the
+/// library lacks the solver asked for.
+std::unique_ptr<IncrementalSATSolver> createSolver(StringRef name) {
+  if (name == "z3")
+    return createZ3SATSolver();
+  std::unique_ptr<IncrementalSATSolver> solver =
+      createCadicalSATSolver(CadicalSATSolverOptions());
+  if (!solver && name.empty())
+    return createZ3SATSolver();
+  return solver;
+}
+
 /// Prints the model as "v" lines: every declared variable with its value,
 /// then a final 0.
 void printModel(const IncrementalSATSolver &solver,
@@ -101,6 +116,8 @@ void printModel(const IncrementalSATSolver &solver,
 int korvi::tool::runSATCommand(llvm::ArrayRef<StringRef> args) {
   std::optional<StringRef> path;
   llvm::SmallVector<int, 8> assumptions;
+  StringRef solverName;
+  std::optional<uint64_t> conflictLimit;
   ArgumentParser parser(
       "sat", "Solves a DIMACS CNF formula and answers in the SAT competition's "
              "form: exit code\n10 and the model on 'v' lines when "
@@ -111,6 +128,12 @@ int korvi::tool::runSATCommand(llvm::ArrayRef<StringRef> args) {
       "literals, separated by commas or blanks, assumed for the "
       "solve",
       [&](StringRef value) { return parseAssumptions(value, assumptions); });
+  parser.addChoiceOption("solver",
+                         "the solver (default cadical if built in, else z3)",
+                         solverName, {"cadical", "z3"});
+  parser.addOption("conflicts", "N",
+                   "answer unknown after N conflicts (z3 ignores the limit)",
+                   conflictLimit, 0, INT_MAX);
   if (std::optional<int> exitCode = parser.parse(args))
     return *exitCode;
 
@@ -131,10 +154,22 @@ int korvi::tool::runSATCommand(llvm::ArrayRef<StringRef> args) {
     }
   }
 
-  std::unique_ptr<IncrementalSATSolver> solver = createZ3SATSolver();
+  std::unique_ptr<IncrementalSATSolver> solver = createSolver(solverName);
+  if (!solver)
+    return parser.usageError("'--solver " + solverName +
+                             "': this korvi-tool is built without it");
+  if (conflictLimit)
+    solver->setConflictLimit(*conflictLimit);
   VariableNumbering numbering(formula->numVariables);
-  for (int literal : formula->literals)
-    solver->add(literal == 0 ? 0 : numbering.toSolver(literal));
+  llvm::SmallVector<int, 16> clause;
+  for (int literal : formula->literals) {
+    if (literal != 0) {
+      clause.push_back(numbering.toSolver(literal));
+      continue;
+    }
+    solver->addClause(clause);
+    clause.clear();
+  }
   for (int literal : assumptions)
     solver->assume(numbering.toSolver(literal));
 
