@@ -14,12 +14,13 @@
 
 #include "llvm/ADT/SmallVector.h"
 #include "llvm/ADT/StringExtras.h"
+#include "llvm/Support/BuryPointer.h"
 #include "llvm/Support/MemoryBuffer.h"
 #include "llvm/Support/raw_ostream.h"
 
+#include <charconv>
 #include <climits>
 #include <cstdlib>
-#include <string>
 #include <vector>
 
 using namespace korvi;
@@ -97,19 +98,24 @@ std::unique_ptr<IncrementalSATSolver> createSolver(StringRef name) {
 void printModel(const IncrementalSATSolver &solver,
                 const VariableNumbering &numbering, unsigned numVariables,
                 llvm::raw_ostream &os) {
-  std::string line = "v";
+  os << "v";
+  size_t column = 1;
   auto emit = [&](int literal) {
-    std::string text = " " + std::to_string(literal);
-    if (line.size() + text.size() > kModelLineWidth) {
-      os << line << "\n";
-      line = "v";
+    char digits[12];
+    char *end =
+        std::to_chars(std::begin(digits), std::end(digits), literal).ptr;
+    size_t width = 1 + (end - digits);
+    if (column + width > kModelLineWidth) {
+      os << "\nv";
+      column = 1;
     }
-    line += text;
+    os << ' ' << StringRef(digits, end - digits);
+    column += width;
   };
   for (unsigned variable = 1; variable <= numVariables; ++variable)
     emit(numbering.valueOf(solver, variable));
   emit(0);
-  os << line << "\n";
+  os << "\n";
 }
 } // namespace
 
@@ -188,5 +194,8 @@ int korvi::tool::runSATCommand(llvm::ArrayRef<StringRef> args) {
     break;
   }
   os.flush();
+  // The process ends now; freeing the solver's memory piece by piece would
+  // only delay the exit (by a tenth of the run on large formulas).
+  llvm::BuryPointer(std::move(solver));
   return result;
 }

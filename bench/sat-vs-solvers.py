@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""Runs `korvi-tool sat` and the solver binaries on the same DIMACS files.
+
+Usage: sat-vs-solvers.py KORVI_TOOL [--repetitions N] [--work-dir DIR]
+                         [--skip-z3]
+
+Generates fixed-seed instances: random 3-SAT at clause/variable ratio 4.26 with
+150 to 300 variables, pigeonhole formulas of 8 to 10 pigeons, single clauses of
+16,384 and 100,000 literals, and one million random three-literal clauses over
+500,000 variables (far below the threshold: the cost is reading and adding).
+Each file is solved by `korvi-tool sat --solver cadical` and by the `cadical`
+binary, then (unless --skip-z3) by `korvi-tool sat --solver z3` and by the `z3`
+binary, which reads DIMACS itself. Every run is repeated and the median wall
+time and the largest peak memory are printed, with the ratio of korvi-tool to
+the binary. The answers must agree.
+"""
+
+import argparse
+import os
+import random
+import statistics
+import subprocess
+import sys
+import time
+
+SAT, UNSAT = 10, 20
+# Runs of the binary shorter than this are too short for a meaningful ratio.
+MEANINGFUL_SECONDS = 0.05
+
+
+def random_3sat(rng, num_vars, num_clauses):
+    clauses = []
+    for _ in range(num_clauses):
+        chosen = rng.sample(range(1, num_vars + 1), 3)
+        clauses.append([v if rng.random() < 0.5 else -v for v in chosen])
+    return num_vars, clauses
+
+
+def pigeonhole(pigeons, holes):
+    var = lambda p, h: p * holes + h + 1
+    clauses = [[var(p, h) for h in range(holes)] for p in range(pigeons)]
+    for h in range(holes):
+        for p in range(pigeons):
+            for q in range(p + 1, pigeons):
+                clauses.append([-var(p, h), -var(q, h)])
+    return pigeons * holes, clauses
+
+
+def long_clause(length):
+    return length, [[v if v % 2 else -v for v in range(1, length + 1)]]
+
+
+def write_dimacs(path, num_vars, clauses):
+    with open(path, "w") as f:
+        f.write("p cnf %d %d\n" % (num_vars, len(clauses)))
+        for clause in clauses:
+            f.write(" ".join(map(str, clause)) + " 0\n")
+
+
+def instances(work_dir):
+    """Writes the instances (once) and returns their paths."""
+    rng = random.Random(20261224)
+    specs = []
+    for num_vars in (150, 200, 250, 300):
+        for seed in range(3):
+            specs.append(("random-%d-%d" % (num_vars, seed),
+                          lambda n=num_vars: random_3sat(
+                              rng, n, round(4.26 * n))))
+    for pigeons in (8, 9, 10):
+        specs.append(("php-%d-%d" % (pigeons, pigeons - 1),
+                      lambda p=pigeons: pigeonhole(p, p - 1)))
+    for length in (16384, 100000):
+        specs.append(("clause-%d" % length, lambda n=length: long_clause(n)))
+    specs.append(("random-1m-clauses",
+                  lambda: random_3sat(rng, 500000, 1000000)))
+    paths = []
+    for name, make in specs:
+        path = os.path.join(work_dir, name + ".cnf")
+        formula = make()  # Always made, so that the seeds stay in step.
+        if not os.path.exists(path):
+            write_dimacs(path, *formula)
+        paths.append(path)
+    return paths
+
+
+def run(command):
+    """Returns the exit code, wall seconds and peak memory in MB of a run."""
+    start = time.perf_counter()
+    process = subprocess.Popen(command, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.PIPE)
+    _, status, usage = os.wait4(process.pid, 0)
+    seconds = time.perf_counter() - start
+    process.returncode = os.waitstatus_to_exitcode(status)
+    stderr = process.stderr.read().decode()
+    process.stderr.close()
+    if process.returncode not in (SAT, UNSAT):
+        sys.exit("%s: exit code %d: %s" % (" ".join(command),
+                                          process.returncode, stderr))
+    return process.returncode, seconds, usage.ru_maxrss / 1024.0
+
+
+def measure(command, repetitions):
+    runs = [run(command) for _ in range(repetitions)]
+    answers = {answer for answer, _, _ in runs}
+    if len(answers) != 1:
+        sys.exit("%s: answers differ between runs" % " ".join(command))
+    return (answers.pop(), statistics.median(s for _, s, _ in runs),
+            max(m for _, _, m in runs))
+
+
+def compare(title, ours, peer, paths, repetitions):
+    print("== %s against %s (median of %d runs, %d cores)"
+          % (" ".join(ours("FILE")[1:]), title, repetitions, os.cpu_count()),
+          flush=True)
+    print("%-22s %9s %9s %7s %9s %9s %7s" % ("file", "ours s", "peer s",
+                                             "ratio", "ours MB", "peer MB",
+                                             "ratio"))
+    worst = 0.0
+    for path in paths:
+        our_answer, our_s, our_mb = measure(ours(path), repetitions)
+        peer_answer, peer_s, peer_mb = measure(peer(path), repetitions)
+        if our_answer != peer_answer:
+            sys.exit("%s: korvi-tool answers %d, %s answers %d"
+                     % (path, our_answer, title, peer_answer))
+        ratio = our_s / peer_s
+        marker = ""
+        if peer_s >= MEANINGFUL_SECONDS:
+            worst = max(worst, ratio)
+            marker = "*"
+        print("%-22s %9.3f %9.3f %6.2fx%s %8.0f %9.0f %6.2fx"
+              % (os.path.basename(path)[:-4], our_s, peer_s, ratio, marker,
+                 our_mb, peer_mb, our_mb / peer_mb), flush=True)
+    print("largest time ratio where %s takes >= %.0f ms (*): %.2fx\n"
+          % (title, MEANINGFUL_SECONDS * 1000, worst))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("korvi_tool")
+    parser.add_argument("--repetitions", type=int, default=3)
+    parser.add_argument("--work-dir", default="sat-vs-solvers")
+    parser.add_argument("--skip-z3", action="store_true")
+    args = parser.parse_args()
+    os.makedirs(args.work_dir, exist_ok=True)
+    paths = instances(args.work_dir)
+
+    tool = args.korvi_tool
+    compare("cadical", lambda p: [tool, "sat", "--solver", "cadical", p],
+            lambda p: ["cadical", "-q", p], paths, args.repetitions)
+    if not args.skip_z3:
+        # Z3 through LLVM's SMT layer is far slower on the largest files;
+        # one run of each is enough to see the ratio.
+        compare("z3", lambda p: [tool, "sat", "--solver", "z3", p],
+                lambda p: ["z3", "-dimacs", p], paths, 1)
+
+
+if __name__ == "__main__":
+    main()
