@@ -85,11 +85,15 @@ const std::vector<Formula> &thresholdFormulas(int numVariables) {
   return formulas;
 }
 
+/// Makes a solver of one backend.
+using SolverFactory = std::unique_ptr<IncrementalSATSolver> (*)();
+
 /// Loads the formula into a new solver. The variables are declared first, as
 /// `Z3Direct` declares them, so that both hand Z3 the same terms in the same
 /// order and Z3 searches the same way.
-std::unique_ptr<IncrementalSATSolver> loadLayer(const Formula &formula) {
-  std::unique_ptr<IncrementalSATSolver> solver = createZ3SATSolver();
+std::unique_ptr<IncrementalSATSolver>
+loadLayer(const Formula &formula, SolverFactory create = createZ3SATSolver) {
+  std::unique_ptr<IncrementalSATSolver> solver = create();
   solver->reserveVars(formula.numVariables);
   for (const Clause &clause : formula.clauses)
     solver->addClause(clause);
@@ -138,20 +142,20 @@ void setSolveCounters(benchmark::State &state, int satisfiable, int total) {
 }
 
 // Load and solve each of the formulas near the threshold.
-void BM_SolveThreshold_Layer(benchmark::State &state) {
+void BM_SolveThreshold_Layer(benchmark::State &state, SolverFactory create) {
   const auto &formulas = thresholdFormulas(state.range(0));
   int satisfiable = 0;
   for (auto _ : state) {
     satisfiable = 0;
     for (const Formula &formula : formulas) {
-      auto solver = loadLayer(formula);
+      auto solver = loadLayer(formula, create);
       satisfiable +=
           solver->solve() == IncrementalSATSolver::kSatisfiable ? 1 : 0;
     }
   }
   setSolveCounters(state, satisfiable, formulas.size());
 }
-BENCHMARK(BM_SolveThreshold_Layer)
+BENCHMARK_CAPTURE(BM_SolveThreshold_Layer, Z3, createZ3SATSolver)
     ->Arg(150)
     ->Arg(200)
     ->Arg(250)
@@ -244,8 +248,8 @@ const std::vector<std::vector<int>> &incrementalAssumptions() {
 }
 
 // One loaded formula, then one solve per assumption set.
-void BM_IncrementalSolves_Layer(benchmark::State &state) {
-  auto solver = loadLayer(incrementalFormula());
+void BM_IncrementalSolves_Layer(benchmark::State &state, SolverFactory create) {
+  auto solver = loadLayer(incrementalFormula(), create);
   int satisfiable = 0;
   for (auto _ : state) {
     satisfiable = 0;
@@ -256,7 +260,8 @@ void BM_IncrementalSolves_Layer(benchmark::State &state) {
   }
   setSolveCounters(state, satisfiable, incrementalAssumptions().size());
 }
-BENCHMARK(BM_IncrementalSolves_Layer)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_IncrementalSolves_Layer, Z3, createZ3SATSolver)
+    ->Unit(benchmark::kMillisecond);
 
 // The layer's strategy written against Z3 directly: each solve asserts its
 // assumptions in a pushed scope.
@@ -295,9 +300,9 @@ void BM_IncrementalSolves_Z3Assumptions(benchmark::State &state) {
 BENCHMARK(BM_IncrementalSolves_Z3Assumptions)->Unit(benchmark::kMillisecond);
 
 // Reading the value of every variable after a satisfiable solve.
-void BM_ReadModel_Layer(benchmark::State &state) {
+void BM_ReadModel_Layer(benchmark::State &state, SolverFactory create) {
   const Formula &formula = incrementalFormula();
-  auto solver = loadLayer(formula);
+  auto solver = loadLayer(formula, create);
   if (solver->solve() != IncrementalSATSolver::kSatisfiable) {
     state.SkipWithError("the formula is unsatisfiable");
     return;
@@ -307,7 +312,7 @@ void BM_ReadModel_Layer(benchmark::State &state) {
       benchmark::DoNotOptimize(solver->val(v));
   state.SetItemsProcessed(state.iterations() * formula.numVariables);
 }
-BENCHMARK(BM_ReadModel_Layer);
+BENCHMARK_CAPTURE(BM_ReadModel_Layer, Z3, createZ3SATSolver);
 
 void BM_ReadModel_Z3(benchmark::State &state) {
   const Formula &formula = incrementalFormula();
@@ -370,11 +375,12 @@ const Formula &longClause() {
 }
 
 // Adding and solving the long clause.
-void BM_LongClause_Layer(benchmark::State &state) {
+void BM_LongClause_Layer(benchmark::State &state, SolverFactory create) {
   for (auto _ : state)
-    benchmark::DoNotOptimize(loadLayer(longClause())->solve());
+    benchmark::DoNotOptimize(loadLayer(longClause(), create)->solve());
 }
-BENCHMARK(BM_LongClause_Layer)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LongClause_Layer, Z3, createZ3SATSolver)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_LongClause_Z3(benchmark::State &state) {
   for (auto _ : state) {
@@ -389,15 +395,21 @@ BENCHMARK(BM_LongClause_Z3)->Unit(benchmark::kMillisecond);
 //===----------------------------------------------------------------------===//
 
 #ifdef KORVI_HAVE_CADICAL
-/// Loads the formula into a new CaDiCaL-backed solver.
-std::unique_ptr<IncrementalSATSolver> loadCadicalLayer(const Formula &formula) {
-  std::unique_ptr<IncrementalSATSolver> solver =
-      createCadicalSATSolver(CadicalSATSolverOptions());
-  solver->reserveVars(formula.numVariables);
-  for (const Clause &clause : formula.clauses)
-    solver->addClause(clause);
-  return solver;
+/// Makes a CaDiCaL-backed solver with the default options.
+std::unique_ptr<IncrementalSATSolver> createCadical() {
+  return createCadicalSATSolver(CadicalSATSolverOptions());
 }
+
+BENCHMARK_CAPTURE(BM_SolveThreshold_Layer, Cadical, createCadical)
+    ->Arg(150)
+    ->Arg(200)
+    ->Arg(250)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_IncrementalSolves_Layer, Cadical, createCadical)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadModel_Layer, Cadical, createCadical);
+BENCHMARK_CAPTURE(BM_LongClause_Layer, Cadical, createCadical)
+    ->Unit(benchmark::kMillisecond);
 
 /// Loads the formula into a new CaDiCaL solver through its own API, quiet as
 /// the backend makes it.
@@ -411,25 +423,6 @@ std::unique_ptr<CaDiCaL::Solver> loadCadical(const Formula &formula) {
   }
   return solver;
 }
-
-void BM_SolveThreshold_CadicalLayer(benchmark::State &state) {
-  const auto &formulas = thresholdFormulas(state.range(0));
-  int satisfiable = 0;
-  for (auto _ : state) {
-    satisfiable = 0;
-    for (const Formula &formula : formulas)
-      satisfiable += loadCadicalLayer(formula)->solve() ==
-                             IncrementalSATSolver::kSatisfiable
-                         ? 1
-                         : 0;
-  }
-  setSolveCounters(state, satisfiable, formulas.size());
-}
-BENCHMARK(BM_SolveThreshold_CadicalLayer)
-    ->Arg(150)
-    ->Arg(200)
-    ->Arg(250)
-    ->Unit(benchmark::kMillisecond);
 
 void BM_SolveThreshold_Cadical(benchmark::State &state) {
   const auto &formulas = thresholdFormulas(state.range(0));
@@ -447,20 +440,6 @@ BENCHMARK(BM_SolveThreshold_Cadical)
     ->Arg(250)
     ->Unit(benchmark::kMillisecond);
 
-void BM_IncrementalSolves_CadicalLayer(benchmark::State &state) {
-  auto solver = loadCadicalLayer(incrementalFormula());
-  int satisfiable = 0;
-  for (auto _ : state) {
-    satisfiable = 0;
-    for (const auto &assumptions : incrementalAssumptions())
-      satisfiable +=
-          solver->solve(assumptions) == IncrementalSATSolver::kSatisfiable ? 1
-                                                                           : 0;
-  }
-  setSolveCounters(state, satisfiable, incrementalAssumptions().size());
-}
-BENCHMARK(BM_IncrementalSolves_CadicalLayer)->Unit(benchmark::kMillisecond);
-
 void BM_IncrementalSolves_Cadical(benchmark::State &state) {
   auto solver = loadCadical(incrementalFormula());
   int satisfiable = 0;
@@ -475,20 +454,6 @@ void BM_IncrementalSolves_Cadical(benchmark::State &state) {
   setSolveCounters(state, satisfiable, incrementalAssumptions().size());
 }
 BENCHMARK(BM_IncrementalSolves_Cadical)->Unit(benchmark::kMillisecond);
-
-void BM_ReadModel_CadicalLayer(benchmark::State &state) {
-  const Formula &formula = incrementalFormula();
-  auto solver = loadCadicalLayer(formula);
-  if (solver->solve() != IncrementalSATSolver::kSatisfiable) {
-    state.SkipWithError("the formula is unsatisfiable");
-    return;
-  }
-  for (auto _ : state)
-    for (int v = 1; v <= formula.numVariables; ++v)
-      benchmark::DoNotOptimize(solver->val(v));
-  state.SetItemsProcessed(state.iterations() * formula.numVariables);
-}
-BENCHMARK(BM_ReadModel_CadicalLayer);
 
 void BM_ReadModel_Cadical(benchmark::State &state) {
   const Formula &formula = incrementalFormula();
@@ -510,7 +475,7 @@ void BM_AddClauses_CadicalLayer(benchmark::State &state) {
   const Formula &formula = manyClauses();
   for (auto _ : state) {
     state.PauseTiming();
-    auto solver = createCadicalSATSolver(CadicalSATSolverOptions());
+    auto solver = createCadical();
     state.ResumeTiming();
     for (const Clause &clause : formula.clauses)
       solver->addClause(clause);
@@ -541,12 +506,6 @@ void BM_AddClauses_Cadical(benchmark::State &state) {
   setLiteralsProcessed(state, formula);
 }
 BENCHMARK(BM_AddClauses_Cadical)->Unit(benchmark::kMillisecond);
-
-void BM_LongClause_CadicalLayer(benchmark::State &state) {
-  for (auto _ : state)
-    benchmark::DoNotOptimize(loadCadicalLayer(longClause())->solve());
-}
-BENCHMARK(BM_LongClause_CadicalLayer)->Unit(benchmark::kMillisecond);
 
 void BM_LongClause_Cadical(benchmark::State &state) {
   for (auto _ : state)

@@ -23,38 +23,17 @@ import subprocess
 import sys
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                "..", "test", "SAT"))
+from cnf import pigeonhole, random_3sat, write_dimacs  # noqa: E402
+
 SAT, UNSAT = 10, 20
 # Runs of the binary shorter than this are too short for a meaningful ratio.
 MEANINGFUL_SECONDS = 0.05
 
 
-def random_3sat(rng, num_vars, num_clauses):
-    clauses = []
-    for _ in range(num_clauses):
-        chosen = rng.sample(range(1, num_vars + 1), 3)
-        clauses.append([v if rng.random() < 0.5 else -v for v in chosen])
-    return num_vars, clauses
-
-
-def pigeonhole(pigeons, holes):
-    var = lambda p, h: p * holes + h + 1
-    clauses = [[var(p, h) for h in range(holes)] for p in range(pigeons)]
-    for h in range(holes):
-        for p in range(pigeons):
-            for q in range(p + 1, pigeons):
-                clauses.append([-var(p, h), -var(q, h)])
-    return pigeons * holes, clauses
-
-
 def long_clause(length):
     return length, [[v if v % 2 else -v for v in range(1, length + 1)]]
-
-
-def write_dimacs(path, num_vars, clauses):
-    with open(path, "w") as f:
-        f.write("p cnf %d %d\n" % (num_vars, len(clauses)))
-        for clause in clauses:
-            f.write(" ".join(map(str, clause)) + " 0\n")
 
 
 def instances(work_dir):
@@ -78,7 +57,8 @@ def instances(work_dir):
         path = os.path.join(work_dir, name + ".cnf")
         formula = make()  # Always made, so that the seeds stay in step.
         if not os.path.exists(path):
-            write_dimacs(path, *formula)
+            with open(path, "w") as f:
+                write_dimacs(f, *formula)
         paths.append(path)
     return paths
 
