@@ -26,7 +26,7 @@ namespace {
 /// literals of `add` are collected until their clause is complete, variables
 /// are numbered here (CaDiCaL declares them when they first occur), and the
 /// model is read only while `numModelVariables` says it is current.
-class CadicalSATSolver : public IncrementalSATSolver {
+class CadicalSATSolver final : public IncrementalSATSolver {
 public:
   explicit CadicalSATSolver(const CadicalSATSolverOptions &options);
 
