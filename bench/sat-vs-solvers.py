@@ -12,7 +12,8 @@ Each file is solved by `korvi-tool sat --solver cadical` and by the `cadical`
 binary, then (unless --skip-z3) by `korvi-tool sat --solver z3` and by the `z3`
 binary, which reads DIMACS itself. Every run is repeated and the median wall
 time and the largest peak memory are printed, with the ratio of korvi-tool to
-the binary. The answers must agree.
+the binary, also without korvi-tool's start-up (measured on a one-clause
+file). The answers must agree.
 """
 
 import argparse
@@ -21,6 +22,7 @@ import random
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
@@ -64,19 +66,21 @@ def instances(work_dir):
 
 
 def run(command):
-    """Returns the exit code, wall seconds and peak memory in MB of a run."""
-    start = time.perf_counter()
-    process = subprocess.Popen(command, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.PIPE)
-    _, status, usage = os.wait4(process.pid, 0)
-    seconds = time.perf_counter() - start
-    process.returncode = os.waitstatus_to_exitcode(status)
-    stderr = process.stderr.read().decode()
-    process.stderr.close()
-    if process.returncode not in (SAT, UNSAT):
+    """Returns the exit code, wall seconds and peak memory in MB of a run.
+
+    The memory comes from /usr/bin/time: a child forked from this process
+    would inherit its peak, which the generated formulas make large."""
+    with tempfile.NamedTemporaryFile("r") as peak:
+        start = time.perf_counter()
+        result = subprocess.run(
+            ["/usr/bin/time", "-f", "%M", "-o", peak.name] + command,
+            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        seconds = time.perf_counter() - start
+        megabytes = int(peak.read().split()[-1]) / 1024.0
+    if result.returncode not in (SAT, UNSAT):
         sys.exit("%s: exit code %d: %s" % (" ".join(command),
-                                          process.returncode, stderr))
-    return process.returncode, seconds, usage.ru_maxrss / 1024.0
+                                          result.returncode, result.stderr))
+    return result.returncode, seconds, megabytes
 
 
 def measure(command, repetitions):
@@ -88,14 +92,14 @@ def measure(command, repetitions):
             max(m for _, _, m in runs))
 
 
-def compare(title, ours, peer, paths, repetitions):
+def compare(title, ours, peer, paths, repetitions, startup):
     print("== %s against %s (median of %d runs, %d cores)"
           % (" ".join(ours("FILE")[1:]), title, repetitions, os.cpu_count()),
           flush=True)
-    print("%-22s %9s %9s %7s %9s %9s %7s" % ("file", "ours s", "peer s",
-                                             "ratio", "ours MB", "peer MB",
-                                             "ratio"))
-    worst = 0.0
+    print("%-18s %8s %8s %7s %7s %8s %8s %6s"
+          % ("file", "ours s", "peer s", "ratio", "-start", "ours MB",
+             "peer MB", "ratio"))
+    worst = worst_net = 0.0
     for path in paths:
         our_answer, our_s, our_mb = measure(ours(path), repetitions)
         peer_answer, peer_s, peer_mb = measure(peer(path), repetitions)
@@ -103,15 +107,18 @@ def compare(title, ours, peer, paths, repetitions):
             sys.exit("%s: korvi-tool answers %d, %s answers %d"
                      % (path, our_answer, title, peer_answer))
         ratio = our_s / peer_s
-        marker = ""
+        net = max(our_s - startup, 0.0) / peer_s
+        marker = " "
         if peer_s >= MEANINGFUL_SECONDS:
             worst = max(worst, ratio)
+            worst_net = max(worst_net, net)
             marker = "*"
-        print("%-22s %9.3f %9.3f %6.2fx%s %8.0f %9.0f %6.2fx"
+        print("%-18s %8.3f %8.3f %6.2fx%s %6.2fx %8.0f %8.0f %5.2fx"
               % (os.path.basename(path)[:-4], our_s, peer_s, ratio, marker,
-                 our_mb, peer_mb, our_mb / peer_mb), flush=True)
-    print("largest time ratio where %s takes >= %.0f ms (*): %.2fx\n"
-          % (title, MEANINGFUL_SECONDS * 1000, worst))
+                 net, our_mb, peer_mb, our_mb / peer_mb), flush=True)
+    print("largest time ratio where %s takes >= %.0f ms (*): %.2fx, "
+          "%.2fx without korvi-tool's start-up\n"
+          % (title, MEANINGFUL_SECONDS * 1000, worst, worst_net), flush=True)
 
 
 def main():
@@ -125,13 +132,21 @@ def main():
     paths = instances(args.work_dir)
 
     tool = args.korvi_tool
+    # The start-up of korvi-tool (loading its libraries) on an empty formula,
+    # so that the ratios can also be read without it.
+    empty = os.path.join(args.work_dir, "empty.cnf")
+    with open(empty, "w") as f:
+        write_dimacs(f, 1, [[1]])
+    startup = measure([tool, "sat", empty], 5)[1]
+    print("korvi-tool start-up: %.3f s\n" % startup)
+
     compare("cadical", lambda p: [tool, "sat", "--solver", "cadical", p],
-            lambda p: ["cadical", "-q", p], paths, args.repetitions)
+            lambda p: ["cadical", "-q", p], paths, args.repetitions, startup)
     if not args.skip_z3:
         # Z3 through LLVM's SMT layer is far slower on the largest files;
         # one run of each is enough to see the ratio.
         compare("z3", lambda p: [tool, "sat", "--solver", "z3", p],
-                lambda p: ["z3", "-dimacs", p], paths, 1)
+                lambda p: ["z3", "-dimacs", p], paths, 1, startup)
 
 
 if __name__ == "__main__":

@@ -49,19 +49,21 @@ llvm::Error parseAssumptions(StringRef value,
   return llvm::Error::success();
 }
 
-/// Numbers the formula's variables densely, in the order they first appear,
-/// so that the solver declares only the variables in use and not every one
-/// the header declares.
+/// Maps the formula's variables to the solver's and remembers which ones the
+/// formula uses. Dense numbering, in the order the variables first appear,
+/// makes the solver declare only the variables in use and not every one the
+/// header declares; the identity keeps the file's own variable order, which
+/// steers a solver's search.
 class VariableNumbering {
 public:
-  explicit VariableNumbering(unsigned numVariables)
-      : solverVariables(numVariables + 1, 0) {}
+  VariableNumbering(unsigned numVariables, bool dense)
+      : solverVariables(numVariables + 1, 0), dense(dense) {}
 
   /// Returns the solver literal of the formula literal `literal`.
   int toSolver(int literal) {
     int &variable = solverVariables[std::abs(literal)];
     if (variable == 0)
-      variable = ++numUsed;
+      variable = dense ? ++numUsed : std::abs(literal);
     return literal < 0 ? -variable : variable;
   }
 
@@ -77,19 +79,23 @@ public:
 private:
   /// The solver variable of each formula variable, 0 until it is used.
   std::vector<int> solverVariables;
+  bool dense;
   int numUsed = 0;
 };
 
-/// Returns the solver named `name`, "cadical" or "z3"; an empty `name` asks
-/// for CaDiCaL where the library has it and Z3 elsewhere. Returns null if the
-/// library lacks the solver asked for.
-std::unique_ptr<IncrementalSATSolver> createSolver(StringRef name) {
-  if (name == "z3")
+/// Returns the solver named `name`, "cadical" or "z3", and sets `isZ3`; an
+/// empty `name` asks for CaDiCaL where the library has it and Z3 elsewhere.
+/// Returns null if the library lacks the solver asked for.
+std::unique_ptr<IncrementalSATSolver> createSolver(StringRef name, bool &isZ3) {
+  isZ3 = name == "z3";
+  if (isZ3)
     return createZ3SATSolver();
   std::unique_ptr<IncrementalSATSolver> solver =
       createCadicalSATSolver(CadicalSATSolverOptions());
-  if (!solver && name.empty())
+  if (!solver && name.empty()) {
+    isZ3 = true;
     return createZ3SATSolver();
+  }
   return solver;
 }
 
@@ -160,13 +166,15 @@ int korvi::tool::runSATCommand(llvm::ArrayRef<StringRef> args) {
     }
   }
 
-  std::unique_ptr<IncrementalSATSolver> solver = createSolver(solverName);
+  bool isZ3;
+  std::unique_ptr<IncrementalSATSolver> solver = createSolver(solverName, isZ3);
   if (!solver)
     return parser.usageError("'--solver " + solverName +
                              "': this korvi-tool is built without it");
   if (conflictLimit)
     solver->setConflictLimit(*conflictLimit);
-  VariableNumbering numbering(formula->numVariables);
+  // Every variable Z3 declares costs it a constant; CaDiCaL's are cheap.
+  VariableNumbering numbering(formula->numVariables, /*dense=*/isZ3);
   llvm::SmallVector<int, 16> clause;
   for (int literal : formula->literals) {
     if (literal != 0) {
