@@ -10,10 +10,10 @@ Generates fixed-seed instances: random 3-SAT at clause/variable ratio 4.26 with
 500,000 variables (far below the threshold: the cost is reading and adding).
 Each file is solved by `korvi-tool sat --solver cadical` and by the `cadical`
 binary, then (unless --skip-z3) by `korvi-tool sat --solver z3` and by the `z3`
-binary, which reads DIMACS itself. Every run is repeated and the median wall
-time and the largest peak memory are printed, with the ratio of korvi-tool to
-the binary, also without korvi-tool's start-up (measured on a one-clause
-file). The answers must agree.
+binary, which reads DIMACS itself. Every run shorter than 5 s is repeated,
+and the median wall time and the largest peak memory are printed with the
+ratio of korvi-tool to the binary, also without korvi-tool's start-up
+(measured on a one-clause file). The answers must agree.
 """
 
 import argparse
@@ -32,6 +32,8 @@ from cnf import pigeonhole, random_3sat, write_dimacs  # noqa: E402
 SAT, UNSAT = 10, 20
 # Runs of the binary shorter than this are too short for a meaningful ratio.
 MEANINGFUL_SECONDS = 0.05
+# Runs longer than this are not repeated.
+LONG_SECONDS = 5.0
 
 
 def long_clause(length):
@@ -42,8 +44,9 @@ def instances(work_dir):
     """Writes the instances (once) and returns their paths."""
     rng = random.Random(20261224)
     specs = []
-    for num_vars in (150, 200, 250, 300):
-        for seed in range(3):
+    # One formula of 300 variables: they take the solvers tens of seconds.
+    for num_vars, count in ((150, 3), (200, 3), (250, 3), (300, 1)):
+        for seed in range(count):
             specs.append(("random-%d-%d" % (num_vars, seed),
                           lambda n=num_vars: random_3sat(
                               rng, n, round(4.26 * n))))
@@ -84,7 +87,10 @@ def run(command):
 
 
 def measure(command, repetitions):
-    runs = [run(command) for _ in range(repetitions)]
+    """Runs `command` `repetitions` times, or once if that takes long."""
+    runs = [run(command)]
+    if runs[0][1] < LONG_SECONDS:
+        runs += [run(command) for _ in range(repetitions - 1)]
     answers = {answer for answer, _, _ in runs}
     if len(answers) != 1:
         sys.exit("%s: answers differ between runs" % " ".join(command))
@@ -93,7 +99,7 @@ def measure(command, repetitions):
 
 
 def compare(title, ours, peer, paths, repetitions, startup):
-    print("== %s against %s (median of %d runs, %d cores)"
+    print("== %s against %s (median of %d runs below 5 s, %d cores)"
           % (" ".join(ours("FILE")[1:]), title, repetitions, os.cpu_count()),
           flush=True)
     print("%-18s %8s %8s %7s %7s %8s %8s %6s"
