@@ -13,7 +13,9 @@ import random
 import subprocess
 import sys
 
-from cnf import pigeonhole, random_3sat, write_dimacs
+# Importing the generators must not leave byte code in the source tree.
+sys.dont_write_bytecode = True
+from cnf import pigeonhole, random_3sat, write_dimacs  # noqa: E402
 
 SAT, UNSAT = 10, 20
 
