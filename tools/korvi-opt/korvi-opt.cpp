@@ -10,21 +10,17 @@
 #include "korvi/support/Passes.h"
 
 #include "mlir/IR/DialectRegistry.h"
-#include "mlir/Pass/Pass.h"
-#include "mlir/Pass/PassManager.h"
-#include "mlir/Pass/PassRegistry.h"
 #include "mlir/Tools/mlir-opt/MlirOptMain.h"
+#include "llvm/Support/Process.h"
 
 int main(int argc, char **argv) {
+  // Files opened later must never become descriptor 0, 1 or 2.
+  if (llvm::sys::Process::FixupStandardFileDescriptors())
+    return 1;
+
   mlir::DialectRegistry registry;
   registry.insert<korvi::test::TestDialect>();
-
-  mlir::PassPipelineRegistration<>(
-      "korvi-simple-canonicalize",
-      "Canonicalize top-down without simplifying regions",
-      [](mlir::OpPassManager &pm) {
-        pm.addPass(korvi::createSimpleCanonicalizerPass());
-      });
+  korvi::registerPasses();
   korvi::test::registerTestPasses();
 
   return mlir::asMainReturnCode(
