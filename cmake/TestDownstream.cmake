@@ -1,5 +1,7 @@
 # Installs the build tree into a temporary prefix, then configures, builds and
-# runs examples/downstream against that installation.
+# runs examples/downstream against that installation: its driver runs the
+# library's pass and its own over input.mlir and must print
+# expected-output.txt.
 #
 # Expects KORVI_BINARY_DIR, KORVI_SOURCE_DIR, CMAKE_GENERATOR and
 # CMAKE_CXX_COMPILER to be set, and KORVI_SANITIZE to name the sanitizers the
@@ -28,4 +30,15 @@ run_step("${CMAKE_COMMAND}" -S "${KORVI_SOURCE_DIR}/examples/downstream"
   -DCMAKE_CXX_FLAGS=${sanitizer_flags}
   -DCMAKE_PREFIX_PATH=${prefix})
 run_step("${CMAKE_COMMAND}" --build "${work}/build")
-run_step("${work}/build/korvi-downstream")
+set(example "${KORVI_SOURCE_DIR}/examples/downstream")
+execute_process(
+  COMMAND "${work}/build/korvi-downstream-opt" "${example}/input.mlir"
+    -allow-unregistered-dialect -korvi-simple-canonicalize
+    -downstream-print-symbols
+  RESULT_VARIABLE result
+  OUTPUT_VARIABLE output)
+file(READ "${example}/expected-output.txt" expected)
+if(NOT result EQUAL 0 OR NOT output STREQUAL expected)
+  message(FATAL_ERROR "korvi-downstream-opt exited with ${result} and "
+    "printed:\n${output}\ninstead of:\n${expected}")
+endif()

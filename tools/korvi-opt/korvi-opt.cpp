@@ -5,17 +5,16 @@
 //
 //===----------------------------------------------------------------------===//
 
+#include "StandardStreams.h"
 #include "TestDialect.h"
 #include "TestPasses.h"
 #include "korvi/support/Passes.h"
 
 #include "mlir/IR/DialectRegistry.h"
 #include "mlir/Tools/mlir-opt/MlirOptMain.h"
-#include "llvm/Support/Process.h"
 
 int main(int argc, char **argv) {
-  // Files opened later must never become descriptor 0, 1 or 2.
-  if (llvm::sys::Process::FixupStandardFileDescriptors())
+  if (!korvi::reserveStandardStreams())
     return 1;
 
   mlir::DialectRegistry registry;
