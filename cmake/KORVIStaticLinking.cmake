@@ -45,11 +45,23 @@ function(korvi_link_support target scope)
     "$<${static}:${ARGN}>")
 endfunction()
 
+# Under sanitizers the tools link the shared libraries: the instrumented copies
+# of inline LLVM code in our objects would otherwise replace the static
+# libraries' own at link time, and the two disagree (the allocators' poisoning
+# under AddressSanitizer, for one).
+set(KORVI_LINK_TOOLS_STATICALLY OFF)
+if(KORVI_STATIC_TOOLS AND KORVI_SANITIZE)
+  message(STATUS "Linking the tools against the shared LLVM and MLIR under "
+    "sanitizers")
+elseif(KORVI_STATIC_TOOLS)
+  set(KORVI_LINK_TOOLS_STATICALLY ON)
+endif()
+
 # Links the tool `target` against the library and the MLIR components that
 # follow: statically, dropping unused sections, when KORVI_STATIC_TOOLS is on,
 # and against the shared libraries otherwise.
 function(korvi_link_tool target)
-  if(KORVI_STATIC_TOOLS)
+  if(KORVI_LINK_TOOLS_STATICALLY)
     set_target_properties(${target} PROPERTIES KORVI_STATIC_LLVM ON)
     target_link_libraries(${target} PRIVATE KORVISupportStatic ${ARGN})
     target_link_options(${target} PRIVATE -Wl,--gc-sections)

@@ -5,7 +5,8 @@
 #
 # Expects KORVI_BINARY_DIR, KORVI_SOURCE_DIR, CMAKE_GENERATOR and
 # CMAKE_CXX_COMPILER to be set, and KORVI_SANITIZE to name the sanitizers the
-# installed library was built with, if any: the example is built with them too.
+# installed library was built with, if any, separated by commas: the example is
+# built with them too.
 
 set(work "${KORVI_BINARY_DIR}/downstream-test")
 file(REMOVE_RECURSE "${work}")
@@ -21,8 +22,7 @@ endfunction()
 run_step("${CMAKE_COMMAND}" --install "${KORVI_BINARY_DIR}" --prefix "${prefix}")
 set(sanitizer_flags "")
 if(KORVI_SANITIZE)
-  string(REPLACE ";" "," sanitizers "${KORVI_SANITIZE}")
-  set(sanitizer_flags "-fsanitize=${sanitizers}")
+  set(sanitizer_flags "-fsanitize=${KORVI_SANITIZE}")
 endif()
 run_step("${CMAKE_COMMAND}" -S "${KORVI_SOURCE_DIR}/examples/downstream"
   -B "${work}/build" -G "${CMAKE_GENERATOR}"
