@@ -96,6 +96,7 @@ bool BinaryTruthTable::operator==(const BinaryTruthTable &other) const {
 }
 
 void BinaryTruthTable::dump(llvm::raw_ostream &os) const {
+  // "1 inputs" and "1 outputs" stay plural: the dump is matched word for word.
   os << "TruthTable(" << numInputs << " inputs, " << numOutputs
      << " outputs, value=";
   table.print(os, /*isSigned=*/true);
