@@ -9,13 +9,12 @@ install(DIRECTORY include/korvi
   FILES_MATCHING PATTERN "*.h" PATTERN "*.td")
 install(DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/include/korvi"
   DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}"
-  FILES_MATCHING PATTERN "*.inc")
+  FILES_MATCHING PATTERN "*.inc" PATTERN "CMakeFiles" EXCLUDE)
 
 install(TARGETS KORVISupport
   EXPORT KORVITargets
   LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}"
-  ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}"
-  INCLUDES DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}")
+  ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}")
 # Linked statically, the tools need no run path; linked against the shared
 # libraries, they find libKORVISupport next to them.
 set_target_properties(korvi-opt korvi-tool PROPERTIES
