@@ -412,8 +412,11 @@ template <> struct GraphTraits<Inverse<korvi::igraph::InstanceGraphNode *>> {
 template <>
 struct GraphTraits<korvi::igraph::InstanceGraph *>
     : public GraphTraits<korvi::igraph::InstanceGraphNode *> {
-  using nodes_iterator =
-      pointer_iterator<korvi::igraph::InstanceGraph::iterator>;
+  static NodeRef getNode(korvi::igraph::InstanceGraphNode &node) {
+    return &node;
+  }
+  using nodes_iterator = mapped_iterator<korvi::igraph::InstanceGraph::iterator,
+                                         decltype(&getNode)>;
 
   static NodeRef getEntryNode(korvi::igraph::InstanceGraph *graph) {
     if (NodeRef root = graph->getTopLevelNode())
@@ -421,10 +424,10 @@ struct GraphTraits<korvi::igraph::InstanceGraph *>
     return graph->begin() == graph->end() ? nullptr : &*graph->begin();
   }
   static nodes_iterator nodes_begin(korvi::igraph::InstanceGraph *graph) {
-    return nodes_iterator(graph->begin());
+    return {graph->begin(), &getNode};
   }
   static nodes_iterator nodes_end(korvi::igraph::InstanceGraph *graph) {
-    return nodes_iterator(graph->end());
+    return {graph->end(), &getNode};
   }
 };
 
