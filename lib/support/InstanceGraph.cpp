@@ -155,7 +155,12 @@ namespace {
 /// trace copies.
 class HierarchySearch {
 public:
-  explicit HierarchySearch(InstanceGraph &graph) : graph(graph) {}
+  explicit HierarchySearch(InstanceGraph &graph) : graph(graph) {
+    // Growing the map would rehash it several times on large designs.
+    size_t numNodes = std::distance(graph.begin(), graph.end());
+    state.reserve(numNodes);
+    postOrder.reserve(numNodes);
+  }
 
   /// Searches below every node in node order, then below `lastRoot` if it is
   /// not null. Reports the first cycle on the graph's operation and fails.
@@ -183,10 +188,10 @@ private:
     InstanceGraphNode::iterator next;
   };
 
-  /// Enters `node` unless it has been searched completely; returns true if it
-  /// closes a cycle, in which case `trace` ends with it.
-  bool enter(InstanceGraphNode *node) {
-    uint8_t &flags = state[node];
+  /// Enters `node`, whose entry in `state` is `flags`, unless it has been
+  /// searched completely; returns true if it closes a cycle, in which case
+  /// `trace` ends with it.
+  bool enter(InstanceGraphNode *node, uint8_t &flags) {
     if (flags & Visited)
       return false;
     trace.push_back(node);
@@ -198,7 +203,7 @@ private:
   }
 
   LogicalResult search(InstanceGraphNode *root) {
-    if (!enter(root))
+    if (!enter(root, state[root]))
       while (!stack.empty()) {
         Frame &frame = stack.back();
         if (frame.next == frame.node->end()) {
@@ -210,8 +215,9 @@ private:
           continue;
         }
         InstanceGraphNode *target = (frame.next++)->getTarget();
-        state[target] |= Instantiated;
-        if (enter(target))
+        uint8_t &flags = state[target];
+        flags |= Instantiated;
+        if (enter(target, flags))
           break;
       }
     if (stack.empty())
@@ -492,6 +498,7 @@ FailureOr<InstanceCounts> InstanceCounts::compute(InstanceGraph &graph,
   };
   InstanceCounts result(graph);
   DenseMap<InstanceGraphNode *, uint64_t> &counts = result.counts;
+  counts.reserve(search.getPostOrder().size());
   if (root)
     counts[root] = 1;
   else
