@@ -223,6 +223,7 @@ private:
     if (stack.empty())
       return success();
 
+    // Users and tests match this text word for word; keep it as it is.
     InFlightDiagnostic diag = graph.getParentOp()->emitOpError(
         "cannot deduce top level module - cycle detected in instance graph (");
     llvm::interleave(
