@@ -198,8 +198,9 @@ public:
   }
 
   /// Returns the name under which the graph holds `node`: its module's name,
-  /// or for a placeholder the name that maps to it. Returns null for a node
-  /// without a name, such as a derived graph's synthetic root.
+  /// or for a placeholder the name that maps to it, found through its uses or,
+  /// failing that, by a scan of all names. Returns null for a node without a
+  /// name, such as a derived graph's synthetic root.
   mlir::StringAttr getNodeName(InstanceGraphNode *node) const;
 
   /// Returns the modules that no instance instantiates, in node order, and

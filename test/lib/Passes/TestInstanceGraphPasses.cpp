@@ -56,6 +56,15 @@ StringRef getRecordName(InstanceRecord *record) {
   return instance ? instance.getInstanceName() : "<root>";
 }
 
+/// Returns the nodes of the modules marked "test.root", in node order.
+SmallVector<InstanceGraphNode *> getMarkedRoots(InstanceGraph &graph) {
+  SmallVector<InstanceGraphNode *> roots;
+  for (InstanceGraphNode &node : graph)
+    if (node.getModule() && node.getModule()->hasAttr("test.root"))
+      roots.push_back(&node);
+  return roots;
+}
+
 /// Prints every node in order with its records and its uses.
 struct TestInstanceGraphPass
     : public PassWrapper<TestInstanceGraphPass, OperationPass<>> {
@@ -160,10 +169,7 @@ struct TestInstancePathsPass
     if (failed(graph.getInferredTopLevelNodes()))
       return signalPassFailure();
     InstancePathCache cache(graph);
-    SmallVector<InstanceGraphNode *> roots;
-    for (InstanceGraphNode &node : graph)
-      if (node.getModule() && node.getModule()->hasAttr("test.root"))
-        roots.push_back(&node);
+    SmallVector<InstanceGraphNode *> roots = getMarkedRoots(graph);
 
     llvm::raw_ostream &os = llvm::outs();
     auto printPaths = [&](ArrayRef<InstancePath> paths) {
@@ -242,9 +248,8 @@ struct TestInstanceCountsPass
       return signalPassFailure();
     // The searches below are the one that just succeeded.
     SmallVector<std::pair<InstanceGraphNode *, InstanceCounts>> relative;
-    for (InstanceGraphNode &node : graph)
-      if (node.getModule() && node.getModule()->hasAttr("test.root"))
-        relative.emplace_back(&node, *InstanceCounts::compute(graph, &node));
+    for (InstanceGraphNode *root : getMarkedRoots(graph))
+      relative.emplace_back(root, *InstanceCounts::compute(graph, root));
 
     llvm::raw_ostream &os = llvm::outs();
     auto printCount = [&](uint64_t count) {
