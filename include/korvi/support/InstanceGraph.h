@@ -334,7 +334,8 @@ public:
   static mlir::FailureOr<InstanceCounts> compute(InstanceGraph &graph);
 
   /// Counts the instances below `root`, as
-  /// `InstancePathCache::getRelativePaths` lists them. Fails as above.
+  /// `InstancePathCache::getRelativePaths` lists them; a null `root` counts
+  /// below each module that nothing instantiates. Fails as above.
   static mlir::FailureOr<InstanceCounts> compute(InstanceGraph &graph,
                                                  InstanceGraphNode *root);
 
