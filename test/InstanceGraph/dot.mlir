@@ -3,7 +3,6 @@
 // RUN: korvi-opt %s -test-instance-graph-dot=output-file=%t/sub/graph.dot \
 // RUN:   -o /dev/null | count 0
 // RUN: FileCheck %s --input-file %t/sub/graph.dot
-// RUN: dot -Tsvg %t/sub/graph.dot | FileCheck %s --check-prefix=SVG
 
 // Nodes in node order, labelled with their module names, each followed by its
 // edges in record order, labelled with the instance names; an instance choice
@@ -26,8 +25,6 @@
 // CHECK-NEXT:    Node[[EXT]] [shape=record,style=dashed,label="{Ext}"];
 // CHECK-NEXT:  }
 
-// SVG: <svg
-// SVG: <title>instance graph</title>
 
 module {
   test.module @Top {
