@@ -5,8 +5,9 @@
 
 // CHECK: <svg
 // CHECK: <title>instance graph</title>
-// CHECK: <title>Top</title>
-// CHECK: <title>Leaf</title>
+// CHECK-DAG: >Top</text>
+// CHECK-DAG: >Leaf</text>
+// CHECK-DAG: >leaf</text>
 
 test.module @Top {
   test.instance "leaf" @Leaf
