@@ -44,13 +44,11 @@ protected:
   }
 
   /// Writes `attr` as compact JSON; `converted` tells whether it succeeded.
-  std::string toJSON(Attribute attr, bool &converted,
-                     Attribute *withoutJSONForm = nullptr) {
+  std::string toJSON(Attribute attr, bool &converted) {
     std::string text;
     llvm::raw_string_ostream os(text);
     json::OStream stream(os);
-    converted =
-        succeeded(convertAttributeToJSON(stream, attr, withoutJSONForm));
+    converted = succeeded(convertAttributeToJSON(stream, attr));
     return text;
   }
 
@@ -187,20 +185,13 @@ TEST_F(JSONTest, AttributeToJSON) {
   }
 }
 
-TEST_F(JSONTest, AttributeToJSONNamesWhatHasNoForm) {
-  Attribute unit = UnitAttr::get(&context);
-  bool converted;
-  Attribute withoutJSONForm;
-  toJSON(parseAttr("{a = [1, unit], b = 2 : i128}"), converted,
-         &withoutJSONForm);
-  EXPECT_FALSE(converted);
-  EXPECT_EQ(withoutJSONForm, unit);
-
-  // Untouched on success.
-  withoutJSONForm = {};
-  toJSON(parseAttr("[1, 2]"), converted, &withoutJSONForm);
-  EXPECT_TRUE(converted);
-  EXPECT_FALSE(withoutJSONForm);
+TEST_F(JSONTest, FindAttributeWithoutJSONForm) {
+  // The first one in writing order: the dictionary's order, then the array's.
+  EXPECT_EQ(findAttributeWithoutJSONForm(
+                parseAttr("{b = 2 : i128, a = [1, unit, @s]}")),
+            UnitAttr::get(&context));
+  EXPECT_EQ(findAttributeWithoutJSONForm(parseAttr("i32")), parseAttr("i32"));
+  EXPECT_FALSE(findAttributeWithoutJSONForm(parseAttr("[1, {a = 2.5}]")));
 }
 
 //===----------------------------------------------------------------------===//

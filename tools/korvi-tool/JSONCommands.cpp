@@ -219,16 +219,14 @@ int korvi::tool::runJSONToAttrCommand(llvm::ArrayRef<llvm::StringRef> args) {
   // The file's name, or "<stdin>".
   llvm::StringRef fileName = input->getBufferIdentifier();
 
-  llvm::Expected<json::Value> document =
-      parseJSONWithNestingLimit(input->getBuffer());
-  if (!document) {
-    reportError(fileName + ": " + llvm::toString(document.takeError()));
+  mlir::MLIRContext context(mlir::MLIRContext::Threading::DISABLED);
+  llvm::Expected<mlir::Attribute> read =
+      parseJSONToAttribute(&context, input->getBuffer());
+  if (!read) {
+    reportError(fileName + ": " + llvm::toString(read.takeError()));
     return kDataErrorExitCode;
   }
-
-  mlir::MLIRContext context(mlir::MLIRContext::Threading::DISABLED);
-  json::Path::Root root(fileName);
-  mlir::Attribute attr = convertJSONToAttribute(&context, *document, root);
+  mlir::Attribute attr = *read;
   // Strings holding JSON may nest the attribute deeper than the document.
   if (getContainerNestingDepth(attr) > kMaxJSONNestingDepth) {
     reportError(fileName + ": the attribute nests deeper than " +
@@ -262,10 +260,9 @@ int korvi::tool::runAttrToJSONCommand(llvm::ArrayRef<llvm::StringRef> args) {
   if (!attr)
     return kDataErrorExitCode;
 
-  mlir::Attribute withoutJSONForm;
   mlir::LogicalResult converted = [&] {
     json::OStream stream(llvm::outs(), /*IndentSize=*/2);
-    return convertAttributeToJSON(stream, attr, &withoutJSONForm);
+    return convertAttributeToJSON(stream, attr);
   }();
   llvm::outs() << "\n";
   if (succeeded(converted))
@@ -275,7 +272,7 @@ int korvi::tool::runAttrToJSONCommand(llvm::ArrayRef<llvm::StringRef> args) {
   llvm::raw_string_ostream os(name);
   mlir::AsmState state(&context,
                        mlir::OpPrintingFlags().elideLargeElementsAttrs());
-  withoutJSONForm.print(os, state);
+  findAttributeWithoutJSONForm(attr).print(os, state);
   llvm::outs().flush();
   reportError("no JSON form for the attribute " + name);
   return kDataErrorExitCode;
