@@ -199,6 +199,7 @@ InstanceGraph::getInferredTopLevelNodes() {
   for (InstanceGraphNode &node : nodes) {
     if ((state.lookup(&node) & Visited) || !search(&node))
       continue;
+    // Users and tests match this text word for word; keep it as it is.
     InFlightDiagnostic diag = parentOp->emitOpError(
         "cannot deduce top level module - cycle detected in instance graph (");
     llvm::interleave(
