@@ -501,23 +501,22 @@ TEST_F(JSONTest, ReplacesLoneSurrogates) {
 TEST_F(JSONTest, StringsHoldingJSONKeepLenientNumbers) {
   // Forms that a document may not hold are numbers inside strings.
   Attribute attr;
-  ASSERT_EQ(readBothWays(R"(["[+1]", "[01, -01]", "[.5, 1., 2.e3, -.123]"])",
-                         attr),
-            "");
+  ASSERT_EQ(
+      readBothWays(R"(["[+1]", "[01, -01]", "[.5, 1., 2.e3, -.123]"])", attr),
+      "");
   EXPECT_EQ(attr, parseAttr("[[1 : i64], [1 : i64, -1 : i64], [5.0e-01 : f64, "
                             "1 : i64, 2000 : i64, -1.23e-01 : f64]]"));
   // Text that does not read, or is a number, stays a string, and so do
   // strings nested too deep.
   std::string deep = repeat("[", kMaxJSONNestingDepth + 1) +
                      repeat("]", kMaxJSONNestingDepth + 1);
-  ASSERT_EQ(readBothWays("[\"+1\", \"[1,]\", \"[1] x\", \"" + deep + "\"]",
-                         attr),
-            "");
-  EXPECT_EQ(attr, ArrayAttr::get(&context,
-                                 {StringAttr::get(&context, "+1"),
-                                  StringAttr::get(&context, "[1,]"),
-                                  StringAttr::get(&context, "[1] x"),
-                                  StringAttr::get(&context, deep)}));
+  ASSERT_EQ(
+      readBothWays("[\"+1\", \"[1,]\", \"[1] x\", \"" + deep + "\"]", attr),
+      "");
+  EXPECT_EQ(attr, ArrayAttr::get(&context, {StringAttr::get(&context, "+1"),
+                                            StringAttr::get(&context, "[1,]"),
+                                            StringAttr::get(&context, "[1] x"),
+                                            StringAttr::get(&context, deep)}));
   // The limit counts per string, not from the document's root.
   std::string atLimit =
       repeat("[", kMaxJSONNestingDepth) + repeat("]", kMaxJSONNestingDepth);
@@ -530,9 +529,8 @@ TEST_F(JSONTest, StringsHoldingJSONKeepLenientNumbers) {
 
 TEST_F(JSONTest, LastOfRepeatedKeysCounts) {
   Attribute attr;
-  ASSERT_EQ(readBothWays(R"({"b": 1, "a": [2], "b": 3, "c": {}, "a": 4})",
-                         attr),
-            "");
+  ASSERT_EQ(
+      readBothWays(R"({"b": 1, "a": [2], "b": 3, "c": {}, "a": 4})", attr), "");
   EXPECT_EQ(attr, parseAttr("{a = 4 : i64, b = 3 : i64, c = {}}"));
   EXPECT_EQ(attr, fromJSONText(R"({"b": 1, "a": [2], "b": 3, "c": {},
                                    "a": 4})"));
@@ -560,9 +558,11 @@ private:
 
   void writeString(std::string &text, unsigned depth) {
     static const char *const pieces[] = {
-        "a",      "key",    " ",      "\\n",    "\\\"",       "\\\\",
-        "\\/",    "\\t",    "\\u00e9", "\\u20ac", "\xC3\xA9",  "\xF0\x9F\x98\x80",
-        "\\u0000", "\\ud800", "[",     "{",      "true",       "42"};
+        "a",       "key",     " ",        "\\n",
+        "\\\"",    "\\\\",    "\\/",      "\\t",
+        "\\u00e9", "\\u20ac", "\xC3\xA9", "\xF0\x9F\x98\x80",
+        "\\u0000", "\\ud800", "[",        "{",
+        "true",    "42"};
     text += '"';
     if (depth < 3 && pick(6) == 0) {
       // A string holding a document.
@@ -579,12 +579,20 @@ private:
   }
 
   void writeNumber(std::string &text) {
-    static const char *const special[] = {
-        "9223372036854775807",  "9223372036854775808", "-9223372036854775808",
-        "-9223372036854775809", "18446744073709551615", "18446744073709551616",
-        "-0",                   "0.0",                 "-0.0",
-        "9223372036854775808.0", "-9223372036854775808.0", "1e19",
-        "2.5e-3",               "1E400"};
+    static const char *const special[] = {"9223372036854775807",
+                                          "9223372036854775808",
+                                          "-9223372036854775808",
+                                          "-9223372036854775809",
+                                          "18446744073709551615",
+                                          "18446744073709551616",
+                                          "-0",
+                                          "0.0",
+                                          "-0.0",
+                                          "9223372036854775808.0",
+                                          "-9223372036854775808.0",
+                                          "1e19",
+                                          "2.5e-3",
+                                          "1E400"};
     switch (pick(4)) {
     case 0:
       text += special[pick(std::size(special))];

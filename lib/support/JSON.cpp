@@ -153,8 +153,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 /// The characters that `llvm::json::parse` takes into a number token.
 bool isLenientNumberChar(char c) {
-  return isDigit(c) || c == '-' || c == '+' || c == '.' || c == 'e' ||
-         c == 'E';
+  return isDigit(c) || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
 }
 } // namespace
 
@@ -211,8 +210,7 @@ static_assert(kMaxJSONNestingDepth == 1024,
 /// does not read or is a number: then the builder sees the string. The value
 /// held is again unwrapped if it is such a string, as `convertJSONToAttribute`
 /// does.
-template <typename Builder>
-class JSONReader {
+template <typename Builder> class JSONReader {
 public:
   JSONReader(Builder &builder, bool strictNumbers)
       : builder(builder), strictNumbersInDocument(strictNumbers) {}
@@ -581,8 +579,7 @@ LogicalResult JSONReader<Builder>::readString(llvm::StringRef &text) {
   }
 }
 
-template <typename Builder>
-LogicalResult JSONReader<Builder>::readEscape() {
+template <typename Builder> LogicalResult JSONReader<Builder>::readEscape() {
   const char *escape = p++;
   if (p == end)
     return failAt("Unterminated string", p);
@@ -820,8 +817,8 @@ void AttributeBuilder::endObject() {
   for (size_t i = 0, e = keys.size() - firstKey; i != e; ++i) {
     members.emplace_back(keys[firstKey + i], values[firstValue + i]);
     if (i != 0 && sortedAndUnique)
-      sortedAndUnique = members[i - 1].getName().getValue() <
-                        members[i].getName().getValue();
+      sortedAndUnique =
+          members[i - 1].getName().getValue() < members[i].getName().getValue();
   }
   if (!sortedAndUnique) {
     // Sorted by name as `DictionaryAttr::get` sorts; of repeated keys, the
