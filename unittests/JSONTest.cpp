@@ -665,8 +665,9 @@ TEST_F(JSONTest, ReaderEqualsTheTreeOnGeneratedDocuments) {
     ASSERT_EQ(readBothWays(text, attr), "");
     // Without surrogate pairs, also what the tree of `llvm::json::parse`
     // converts to.
-    if (!astral)
+    if (!astral) {
       EXPECT_EQ(attr, fromJSONText(text));
+    }
   }
 }
 
