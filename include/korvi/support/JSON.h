@@ -116,7 +116,7 @@ mlir::Attribute findAttributeWithoutJSONForm(mlir::Attribute attr);
 /// text of a string is read as JSON as `parseJSONWithNestingLimit` reads it,
 /// except that numbers are taken as leniently as `llvm::json::parse` takes
 /// them (`+1`, `01`, `.5` and `1.` are numbers there); text that fails to read
-/// stays a string.
+/// (text nested deeper than `kMaxJSONNestingDepth` among it) stays a string.
 ///
 /// `path` names the position of `value` in its document; it is extended by
 /// key and index as the conversion descends, and nothing is reported to it.
