@@ -73,6 +73,12 @@ ratio() { python3 -c "import sys; a, b = map(float, sys.argv[1:]); print('%.2f' 
 
 echo "korvi-tool: $tool"
 echo "cores: $(nproc); median of $repetitions runs; time in s, peak RSS in MB"
+# Most of korvi-tool's memory at rest is the shared pages of libLLVM and
+# libMLIR that loading maps in; peak RSS counts them.
+read -r _ restMemory < <(measure "$tool" version)
+read -r _ pyRestMemory < <(measure python3 -c 'import json')
+read -r _ jqRestMemory < <(echo null | measure jq .)
+echo "at rest: korvi-tool $((restMemory / 1024)) MB, python3 $((pyRestMemory / 1024)) MB, jq $((jqRestMemory / 1024)) MB"
 printf '%-7s %5s | %-17s %-17s %-9s | %-17s %-17s %-17s %-9s\n' \
   shape MB json-to-attr python3-json ratio "attr text" attr-to-json "jq ." ratio
 for shape in design records; do
