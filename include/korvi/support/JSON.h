@@ -24,6 +24,8 @@
 #include "llvm/Support/Error.h"
 #include "llvm/Support/JSON.h"
 
+#include <string>
+
 namespace mlir {
 class MLIRContext;
 } // namespace mlir
