@@ -16,6 +16,7 @@
 #include "llvm/Support/SMTAPI.h"
 
 #include <cstdlib>
+#include <malloc.h>
 #include <random>
 #include <string>
 #include <vector>
@@ -29,6 +30,16 @@
 using namespace korvi;
 
 namespace {
+
+/// Fixes glibc's thresholds for returning freed memory to the system. Left
+/// adaptive, they make the benchmarks that build and drop a solver per
+/// iteration depend on which benchmarks ran before: the same 16,384-literal
+/// clause took 0.75 ms or 2.6 ms, in the page faults of fresh memory, and a
+/// layer and the API it wraps could not be compared.
+[[maybe_unused]] const bool kHeapThresholdsFixed = [] {
+  return mallopt(M_MMAP_THRESHOLD, 64 << 20) &&
+         mallopt(M_TRIM_THRESHOLD, 256 << 20);
+}();
 
 using Clause = std::vector<int>;
 

@@ -152,7 +152,8 @@ int CadicalSATSolver::val(int literal) const {
   // seen and the absence of a model.
   if (static_cast<unsigned>(literal) - 1 >= numModelVariables)
     return 0;
-  return solver->val(literal) > 0 ? literal : -literal;
+  // CaDiCaL answers `literal` if it is true and `-literal` if it is false.
+  return solver->val(literal);
 }
 
 void CadicalSATSolver::setConflictLimit(int limit) { conflictLimit = limit; }

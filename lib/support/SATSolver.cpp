@@ -198,10 +198,10 @@ void Z3SATSolver::add(int literal) {
     return;
   }
   // The disjunction is a balanced tree of two-operand ORs over the literals in
-  // their order. A left-nested chain would do as well for Z3, but LLVM's SMT
-  // layer spends time and memory quadratic in the depth of the terms it is
-  // handed: a chain of 16,384 literals took seconds, one of 100,000 ran out
-  // of memory.
+  // their order. Z3 spends time and memory quadratic in the length of a
+  // left-nested chain of ORs (through its own C++ API as through LLVM's SMT
+  // layer): a chain of 16,384 literals took seconds and one of 100,000 ran out
+  // of memory, while the tree stays linear.
   llvm::SmallVector<llvm::SMTExprRef, 12> terms;
   terms.reserve(clause.size());
   for (int element : clause)
