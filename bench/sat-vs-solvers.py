@@ -70,22 +70,34 @@ def instances(work_dir):
     return paths
 
 
-def run(command):
-    """Returns the exit code, wall seconds and peak memory in MB of a run.
+STATUS_LINES = {"s SATISFIABLE": SAT, "s UNSATISFIABLE": UNSAT}
 
-    The memory comes from /usr/bin/time: a child forked from this process
-    would inherit its peak, which the generated formulas make large."""
-    with tempfile.NamedTemporaryFile("r") as peak:
+
+def run(command):
+    """Returns the answer (SAT or UNSAT), wall seconds and peak memory in MB
+    of a run.
+
+    The answer is the exit code, or for a solver that exits with 0 whatever
+    the answer (the z3 binary), its "s" line. The memory comes from
+    /usr/bin/time: a child forked from this process would inherit its peak,
+    which the generated formulas make large."""
+    with tempfile.NamedTemporaryFile("r") as peak, \
+            tempfile.TemporaryFile("w+") as output:
         start = time.perf_counter()
         result = subprocess.run(
             ["/usr/bin/time", "-f", "%M", "-o", peak.name] + command,
-            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+            stdout=output, stderr=subprocess.PIPE, text=True)
         seconds = time.perf_counter() - start
         megabytes = int(peak.read().split()[-1]) / 1024.0
-    if result.returncode not in (SAT, UNSAT):
-        sys.exit("%s: exit code %d: %s" % (" ".join(command),
-                                          result.returncode, result.stderr))
-    return result.returncode, seconds, megabytes
+        answer = result.returncode
+        if answer == 0:
+            output.seek(0)
+            answer = next((STATUS_LINES[line.rstrip("\n")] for line in output
+                           if line.rstrip("\n") in STATUS_LINES), 0)
+    if answer not in (SAT, UNSAT):
+        sys.exit("%s: exit code %d and no answer: %s"
+                 % (" ".join(command), result.returncode, result.stderr))
+    return answer, seconds, megabytes
 
 
 def measure(command, repetitions):
