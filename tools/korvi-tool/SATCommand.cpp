@@ -157,6 +157,9 @@ int korvi::tool::runSATCommand(llvm::ArrayRef<StringRef> args) {
     input->report(formula.takeError());
     return kDataErrorExitCode;
   }
+  // The text is not needed any more; on large files it is a sizeable part of
+  // the peak memory.
+  input.reset();
   for (int literal : assumptions) {
     if (std::abs(static_cast<long long>(literal)) > formula->numVariables) {
       reportError("'--assume' literal " + llvm::Twine(literal) +
@@ -184,6 +187,8 @@ int korvi::tool::runSATCommand(llvm::ArrayRef<StringRef> args) {
     solver->addClause(clause);
     clause.clear();
   }
+  // The solver holds the clauses now.
+  std::vector<int>().swap(formula->literals);
   for (int literal : assumptions)
     solver->assume(numbering.toSolver(literal));
 
