@@ -1,10 +1,11 @@
-//===- SATSolverBench.cpp - The SAT solver against Z3's own API -----------===//
+//===- SATSolverBench.cpp - The SAT solvers against their own APIs --------===//
 //
 // Solves the same fixed-seed CNF formulas through `IncrementalSATSolver` and
-// directly through Z3's C++ API on Z3's simple solver (the kind the SMT
-// layer creates), to show what the layer costs: random 3-SAT near the
-// satisfiability threshold, a run of many solves under changing assumptions,
-// reading models, and adding clauses without solving.
+// directly through the C++ API of the solver behind each backend, doing the
+// same calls in the same process, to show what the layer costs: random 3-SAT
+// near the satisfiability threshold, a run of many solves under changing
+// assumptions, reading models, adding clauses without solving, and one long
+// clause. Z3 runs as Z3's simple solver, the kind LLVM's SMT layer creates.
 //
 //===----------------------------------------------------------------------===//
 
@@ -15,15 +16,30 @@
 #include "llvm/Support/SMTAPI.h"
 
 #include <cstdlib>
+#include <malloc.h>
 #include <random>
 #include <string>
 #include <vector>
 
 #include <z3++.h>
 
+#ifdef KORVI_HAVE_CADICAL
+#include <cadical.hpp>
+#endif
+
 using namespace korvi;
 
 namespace {
+
+/// Fixes glibc's thresholds for returning freed memory to the system. Left
+/// adaptive, they make the benchmarks that build and drop a solver per
+/// iteration depend on which benchmarks ran before: the same 16,384-literal
+/// clause took 0.75 ms or 2.6 ms, in the page faults of fresh memory, and a
+/// layer and the API it wraps could not be compared.
+[[maybe_unused]] const bool kHeapThresholdsFixed = [] {
+  return mallopt(M_MMAP_THRESHOLD, 64 << 20) &&
+         mallopt(M_TRIM_THRESHOLD, 256 << 20);
+}();
 
 using Clause = std::vector<int>;
 
@@ -80,11 +96,15 @@ const std::vector<Formula> &thresholdFormulas(int numVariables) {
   return formulas;
 }
 
+/// Makes a solver of one backend.
+using SolverFactory = std::unique_ptr<IncrementalSATSolver> (*)();
+
 /// Loads the formula into a new solver. The variables are declared first, as
 /// `Z3Direct` declares them, so that both hand Z3 the same terms in the same
 /// order and Z3 searches the same way.
-std::unique_ptr<IncrementalSATSolver> loadLayer(const Formula &formula) {
-  std::unique_ptr<IncrementalSATSolver> solver = createZ3SATSolver();
+std::unique_ptr<IncrementalSATSolver>
+loadLayer(const Formula &formula, SolverFactory create = createZ3SATSolver) {
+  std::unique_ptr<IncrementalSATSolver> solver = create();
   solver->reserveVars(formula.numVariables);
   for (const Clause &clause : formula.clauses)
     solver->addClause(clause);
@@ -92,7 +112,8 @@ std::unique_ptr<IncrementalSATSolver> loadLayer(const Formula &formula) {
 }
 
 /// The formula in one Z3 context and simple solver, built the way the layer
-/// builds it: one Boolean constant per variable, left-nested disjunctions.
+/// builds it: one Boolean constant per variable, each clause a balanced tree
+/// of two-operand disjunctions.
 struct Z3Direct {
   explicit Z3Direct(const Formula &formula)
       : solver(context, z3::solver::simple()) {
@@ -107,10 +128,18 @@ struct Z3Direct {
     return l < 0 ? !variable : variable;
   }
   void addClause(const Clause &clause) {
-    z3::expr disjunction = literal(clause[0]);
-    for (size_t i = 1; i < clause.size(); ++i)
-      disjunction = disjunction || literal(clause[i]);
-    solver.add(disjunction);
+    std::vector<z3::expr> terms;
+    for (int l : clause)
+      terms.push_back(literal(l));
+    while (terms.size() > 1) {
+      std::vector<z3::expr> pairs;
+      for (size_t i = 0; i + 1 < terms.size(); i += 2)
+        pairs.push_back(terms[i] || terms[i + 1]);
+      if (terms.size() % 2)
+        pairs.push_back(terms.back());
+      terms = std::move(pairs);
+    }
+    solver.add(terms.front());
   }
 
   z3::context context;
@@ -124,20 +153,20 @@ void setSolveCounters(benchmark::State &state, int satisfiable, int total) {
 }
 
 // Load and solve each of the formulas near the threshold.
-void BM_SolveThreshold_Layer(benchmark::State &state) {
+void BM_SolveThreshold_Layer(benchmark::State &state, SolverFactory create) {
   const auto &formulas = thresholdFormulas(state.range(0));
   int satisfiable = 0;
   for (auto _ : state) {
     satisfiable = 0;
     for (const Formula &formula : formulas) {
-      auto solver = loadLayer(formula);
+      auto solver = loadLayer(formula, create);
       satisfiable +=
           solver->solve() == IncrementalSATSolver::kSatisfiable ? 1 : 0;
     }
   }
   setSolveCounters(state, satisfiable, formulas.size());
 }
-BENCHMARK(BM_SolveThreshold_Layer)
+BENCHMARK_CAPTURE(BM_SolveThreshold_Layer, Z3, createZ3SATSolver)
     ->Arg(150)
     ->Arg(200)
     ->Arg(250)
@@ -198,6 +227,7 @@ void BM_SolveThreshold_SMTSolver(benchmark::State &state) {
         llvm::SMTExprRef variable = variables[std::abs(l) - 1];
         return l < 0 ? solver->mkNot(variable) : variable;
       };
+      // Three-literal clauses are the same left-nested or balanced.
       for (const Clause &clause : formula.clauses) {
         llvm::SMTExprRef disjunction = literal(clause[0]);
         for (size_t i = 1; i < clause.size(); ++i)
@@ -229,8 +259,8 @@ const std::vector<std::vector<int>> &incrementalAssumptions() {
 }
 
 // One loaded formula, then one solve per assumption set.
-void BM_IncrementalSolves_Layer(benchmark::State &state) {
-  auto solver = loadLayer(incrementalFormula());
+void BM_IncrementalSolves_Layer(benchmark::State &state, SolverFactory create) {
+  auto solver = loadLayer(incrementalFormula(), create);
   int satisfiable = 0;
   for (auto _ : state) {
     satisfiable = 0;
@@ -241,7 +271,8 @@ void BM_IncrementalSolves_Layer(benchmark::State &state) {
   }
   setSolveCounters(state, satisfiable, incrementalAssumptions().size());
 }
-BENCHMARK(BM_IncrementalSolves_Layer)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_IncrementalSolves_Layer, Z3, createZ3SATSolver)
+    ->Unit(benchmark::kMillisecond);
 
 // The layer's strategy written against Z3 directly: each solve asserts its
 // assumptions in a pushed scope.
@@ -280,9 +311,9 @@ void BM_IncrementalSolves_Z3Assumptions(benchmark::State &state) {
 BENCHMARK(BM_IncrementalSolves_Z3Assumptions)->Unit(benchmark::kMillisecond);
 
 // Reading the value of every variable after a satisfiable solve.
-void BM_ReadModel_Layer(benchmark::State &state) {
+void BM_ReadModel_Layer(benchmark::State &state, SolverFactory create) {
   const Formula &formula = incrementalFormula();
-  auto solver = loadLayer(formula);
+  auto solver = loadLayer(formula, create);
   if (solver->solve() != IncrementalSATSolver::kSatisfiable) {
     state.SkipWithError("the formula is unsatisfiable");
     return;
@@ -292,7 +323,7 @@ void BM_ReadModel_Layer(benchmark::State &state) {
       benchmark::DoNotOptimize(solver->val(v));
   state.SetItemsProcessed(state.iterations() * formula.numVariables);
 }
-BENCHMARK(BM_ReadModel_Layer);
+BENCHMARK_CAPTURE(BM_ReadModel_Layer, Z3, createZ3SATSolver);
 
 void BM_ReadModel_Z3(benchmark::State &state) {
   const Formula &formula = incrementalFormula();
@@ -316,13 +347,21 @@ const Formula &manyClauses() {
   return formula;
 }
 
-// Adding clauses without solving; items are clauses.
+/// Counts the literals of the formula as the items of each iteration.
+void setLiteralsProcessed(benchmark::State &state, const Formula &formula) {
+  size_t numLiterals = 0;
+  for (const Clause &clause : formula.clauses)
+    numLiterals += clause.size();
+  state.SetItemsProcessed(state.iterations() * numLiterals);
+}
+
+// Adding clauses without solving; items are literals.
 void BM_AddClauses_Layer(benchmark::State &state) {
   const Formula &formula = manyClauses();
   for (auto _ : state) {
     loadLayer(formula);
   }
-  state.SetItemsProcessed(state.iterations() * formula.clauses.size());
+  setLiteralsProcessed(state, formula);
 }
 BENCHMARK(BM_AddClauses_Layer)->Unit(benchmark::kMillisecond);
 
@@ -330,8 +369,160 @@ void BM_AddClauses_Z3(benchmark::State &state) {
   const Formula &formula = manyClauses();
   for (auto _ : state)
     Z3Direct z3(formula);
-  state.SetItemsProcessed(state.iterations() * formula.clauses.size());
+  setLiteralsProcessed(state, formula);
 }
 BENCHMARK(BM_AddClauses_Z3)->Unit(benchmark::kMillisecond);
+
+/// One clause of 16,384 literals of alternating signs.
+const Formula &longClause() {
+  static const Formula formula = [] {
+    constexpr int kLength = 16384;
+    Formula formula{kLength, {{}}};
+    for (int v = 1; v <= kLength; ++v)
+      formula.clauses.front().push_back(v % 2 ? v : -v);
+    return formula;
+  }();
+  return formula;
+}
+
+// Adding and solving the long clause.
+void BM_LongClause_Layer(benchmark::State &state, SolverFactory create) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(loadLayer(longClause(), create)->solve());
+}
+BENCHMARK_CAPTURE(BM_LongClause_Layer, Z3, createZ3SATSolver)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_LongClause_Z3(benchmark::State &state) {
+  for (auto _ : state) {
+    Z3Direct z3(longClause());
+    benchmark::DoNotOptimize(z3.solver.check());
+  }
+}
+BENCHMARK(BM_LongClause_Z3)->Unit(benchmark::kMillisecond);
+
+//===----------------------------------------------------------------------===//
+// CaDiCaL
+//===----------------------------------------------------------------------===//
+
+#ifdef KORVI_HAVE_CADICAL
+/// Makes a CaDiCaL-backed solver with the default options.
+std::unique_ptr<IncrementalSATSolver> createCadical() {
+  return createCadicalSATSolver(CadicalSATSolverOptions());
+}
+
+BENCHMARK_CAPTURE(BM_SolveThreshold_Layer, Cadical, createCadical)
+    ->Arg(150)
+    ->Arg(200)
+    ->Arg(250)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_IncrementalSolves_Layer, Cadical, createCadical)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadModel_Layer, Cadical, createCadical);
+BENCHMARK_CAPTURE(BM_LongClause_Layer, Cadical, createCadical)
+    ->Unit(benchmark::kMillisecond);
+
+/// Loads the formula into a new CaDiCaL solver through its own API, quiet as
+/// the backend makes it.
+std::unique_ptr<CaDiCaL::Solver> loadCadical(const Formula &formula) {
+  auto solver = std::make_unique<CaDiCaL::Solver>();
+  solver->set("quiet", 1);
+  for (const Clause &clause : formula.clauses) {
+    for (int literal : clause)
+      solver->add(literal);
+    solver->add(0);
+  }
+  return solver;
+}
+
+void BM_SolveThreshold_Cadical(benchmark::State &state) {
+  const auto &formulas = thresholdFormulas(state.range(0));
+  int satisfiable = 0;
+  for (auto _ : state) {
+    satisfiable = 0;
+    for (const Formula &formula : formulas)
+      satisfiable += loadCadical(formula)->solve() == 10 ? 1 : 0;
+  }
+  setSolveCounters(state, satisfiable, formulas.size());
+}
+BENCHMARK(BM_SolveThreshold_Cadical)
+    ->Arg(150)
+    ->Arg(200)
+    ->Arg(250)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_IncrementalSolves_Cadical(benchmark::State &state) {
+  auto solver = loadCadical(incrementalFormula());
+  int satisfiable = 0;
+  for (auto _ : state) {
+    satisfiable = 0;
+    for (const auto &assumptions : incrementalAssumptions()) {
+      for (int literal : assumptions)
+        solver->assume(literal);
+      satisfiable += solver->solve() == 10 ? 1 : 0;
+    }
+  }
+  setSolveCounters(state, satisfiable, incrementalAssumptions().size());
+}
+BENCHMARK(BM_IncrementalSolves_Cadical)->Unit(benchmark::kMillisecond);
+
+void BM_ReadModel_Cadical(benchmark::State &state) {
+  const Formula &formula = incrementalFormula();
+  auto solver = loadCadical(formula);
+  if (solver->solve() != 10) {
+    state.SkipWithError("the formula is unsatisfiable");
+    return;
+  }
+  for (auto _ : state)
+    for (int v = 1; v <= formula.numVariables; ++v)
+      benchmark::DoNotOptimize(solver->val(v));
+  state.SetItemsProcessed(state.iterations() * formula.numVariables);
+}
+BENCHMARK(BM_ReadModel_Cadical);
+
+// Adding clauses to a new solver, without constructing and destroying it,
+// which costs CaDiCaL about as much as the adding.
+void BM_AddClauses_CadicalLayer(benchmark::State &state) {
+  const Formula &formula = manyClauses();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto solver = createCadical();
+    state.ResumeTiming();
+    for (const Clause &clause : formula.clauses)
+      solver->addClause(clause);
+    state.PauseTiming();
+    solver.reset();
+    state.ResumeTiming();
+  }
+  setLiteralsProcessed(state, formula);
+}
+BENCHMARK(BM_AddClauses_CadicalLayer)->Unit(benchmark::kMillisecond);
+
+void BM_AddClauses_Cadical(benchmark::State &state) {
+  const Formula &formula = manyClauses();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto solver = std::make_unique<CaDiCaL::Solver>();
+    solver->set("quiet", 1);
+    state.ResumeTiming();
+    for (const Clause &clause : formula.clauses) {
+      for (int literal : clause)
+        solver->add(literal);
+      solver->add(0);
+    }
+    state.PauseTiming();
+    solver.reset();
+    state.ResumeTiming();
+  }
+  setLiteralsProcessed(state, formula);
+}
+BENCHMARK(BM_AddClauses_Cadical)->Unit(benchmark::kMillisecond);
+
+void BM_LongClause_Cadical(benchmark::State &state) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(loadCadical(longClause())->solve());
+}
+BENCHMARK(BM_LongClause_Cadical)->Unit(benchmark::kMillisecond);
+#endif
 
 } // namespace

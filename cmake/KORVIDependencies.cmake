@@ -36,3 +36,27 @@ include(AddMLIR)
 set(KORVI_LLVM_TOOLS_DIR "${LLVM_TOOLS_BINARY_DIR}")
 find_program(KORVI_LIT NAMES lit lit.py llvm-lit
   HINTS "${LLVM_TOOLS_BINARY_DIR}" "${LLVM_BINARY_DIR}/bin")
+
+# CaDiCaL (Debian's libcadical-dev) for the CaDiCaL SAT solver backend. The
+# option defaults to on when the library is found; turned off, or without the
+# library, `createCadicalSATSolver` returns an empty pointer.
+find_path(KORVI_CADICAL_INCLUDE_DIR cadical.hpp)
+find_library(KORVI_CADICAL_LIBRARY cadical)
+if(KORVI_CADICAL_INCLUDE_DIR AND KORVI_CADICAL_LIBRARY)
+  set(_korvi_cadical_found ON)
+else()
+  set(_korvi_cadical_found OFF)
+endif()
+option(KORVI_ENABLE_CADICAL "Build the CaDiCaL SAT solver backend"
+  ${_korvi_cadical_found})
+if(KORVI_ENABLE_CADICAL AND NOT _korvi_cadical_found)
+  message(FATAL_ERROR
+    "KORVI_ENABLE_CADICAL is on but CaDiCaL was not found: install "
+    "libcadical-dev (utils/setup.sh does), or configure with "
+    "-DKORVI_ENABLE_CADICAL=OFF.")
+endif()
+if(KORVI_ENABLE_CADICAL)
+  message(STATUS "Using CaDiCaL in ${KORVI_CADICAL_LIBRARY}")
+else()
+  message(STATUS "Building without the CaDiCaL SAT solver backend")
+endif()

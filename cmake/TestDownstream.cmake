@@ -1,7 +1,8 @@
 # Installs the build tree into a temporary prefix, then configures, builds and
 # runs examples/downstream against that installation: its driver runs the
 # library's pass and its own over input.mlir and must print
-# expected-output.txt.
+# expected-output.txt, and its SAT program must find the solvers the package
+# announces.
 #
 # Expects KORVI_BINARY_DIR, KORVI_SOURCE_DIR, CMAKE_GENERATOR and
 # CMAKE_CXX_COMPILER to be set, and KORVI_SANITIZE to name the sanitizers the
@@ -42,3 +43,4 @@ if(NOT result EQUAL 0 OR NOT output STREQUAL expected)
   message(FATAL_ERROR "korvi-downstream-opt exited with ${result} and "
     "printed:\n${output}\ninstead of:\n${expected}")
 endif()
+run_step("${work}/build/korvi-downstream-sat")

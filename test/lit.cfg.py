@@ -35,3 +35,7 @@ optional_programs = ["dot", "picosat"]
 for program in optional_programs:
     if shutil.which(program, path=config.environment["PATH"]):
         config.available_features.add(program)
+
+# korvi-tool's SAT solvers: "cadical-backend" where the library is built with CaDiCaL.
+if config.korvi_has_cadical:
+    config.available_features.add("cadical-backend")

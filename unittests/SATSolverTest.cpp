@@ -294,16 +294,69 @@ TEST(SATEncodingTest, EncodesTheConstraintForEveryAssignment) {
 
 constexpr int kSat = IncrementalSATSolver::kSatisfiable;
 constexpr int kUnsat = IncrementalSATSolver::kUnsatisfiable;
+constexpr int kUnknown = IncrementalSATSolver::kUnknown;
 
-TEST(Z3SATSolverTest, FreshSolverIsSatisfiableWithNoVariables) {
-  auto solver = createZ3SATSolver();
+/// A backend under test: its name and how to make a fresh solver.
+struct Backend {
+  const char *name;
+  std::function<std::unique_ptr<IncrementalSATSolver>()> create;
+};
+
+/// Every backend this build provides.
+std::vector<Backend> getBackends() {
+  std::vector<Backend> backends = {{"Z3", [] { return createZ3SATSolver(); }}};
+#ifdef KORVI_HAVE_CADICAL
+  backends.push_back(
+      {"Cadical",
+       [] { return createCadicalSATSolver(CadicalSATSolverOptions()); }});
+#endif
+  return backends;
+}
+
+/// The contract of `IncrementalSATSolver`, run against each backend.
+class SATSolverContractTest : public testing::TestWithParam<Backend> {
+protected:
+  std::unique_ptr<IncrementalSATSolver> create() const {
+    return GetParam().create();
+  }
+};
+
+/// Adds the clauses of `pigeons` pigeons in `holes` holes; pigeon p sits in
+/// hole h when variable p * holes + h + 1 is true.
+void addPigeonhole(IncrementalSATSolver &solver, int pigeons, int holes) {
+  auto hole = [&](int pigeon, int h) { return pigeon * holes + h + 1; };
+  for (int pigeon = 0; pigeon < pigeons; ++pigeon) {
+    std::vector<int> somewhere;
+    for (int h = 0; h < holes; ++h)
+      somewhere.push_back(hole(pigeon, h));
+    solver.addClause(somewhere);
+  }
+  for (int h = 0; h < holes; ++h)
+    for (int p = 0; p < pigeons; ++p)
+      for (int q = p + 1; q < pigeons; ++q)
+        solver.addClause({-hole(p, h), -hole(q, h)});
+}
+
+/// Whether `solver`'s model satisfies every clause and assumption, reading
+/// the variables that it leaves without a value as false.
+bool modelSatisfies(const IncrementalSATSolver &solver,
+                    const std::vector<Clause> &clauses) {
+  return llvm::all_of(clauses, [&](const Clause &clause) {
+    return llvm::any_of(clause, [&](int literal) {
+      return (solver.val(std::abs(literal)) > 0) == (literal > 0);
+    });
+  });
+}
+
+TEST_P(SATSolverContractTest, FreshSolverIsSatisfiableWithNoVariables) {
+  auto solver = create();
   EXPECT_EQ(solver->val(1), 0);
   EXPECT_EQ(solver->solve(), kSat);
   EXPECT_EQ(solver->val(1), 0);
 }
 
-TEST(Z3SATSolverTest, ClausesArePermanent) {
-  auto solver = createZ3SATSolver();
+TEST_P(SATSolverContractTest, ClausesArePermanent) {
+  auto solver = create();
   solver->add(1);
   solver->add(0);
   EXPECT_EQ(solver->solve(), kSat);
@@ -315,8 +368,8 @@ TEST(Z3SATSolverTest, ClausesArePermanent) {
   EXPECT_EQ(solver->solve(), kUnsat);
 }
 
-TEST(Z3SATSolverTest, ValOfANegativeLiteralIsZero) {
-  auto solver = createZ3SATSolver();
+TEST_P(SATSolverContractTest, ValOfANegativeLiteralIsZero) {
+  auto solver = create();
   solver->addClause({-1});
   ASSERT_EQ(solver->solve(), kSat);
   EXPECT_EQ(solver->val(1), -1);
@@ -325,18 +378,22 @@ TEST(Z3SATSolverTest, ValOfANegativeLiteralIsZero) {
   EXPECT_EQ(solver->val(2), 0);
 }
 
-TEST(Z3SATSolverTest, EmptyClauseMakesEverySolveUnsatisfiable) {
-  auto solver = createZ3SATSolver();
+TEST_P(SATSolverContractTest, EmptyClauseMakesEverySolveUnsatisfiable) {
+  auto solver = create();
   solver->add(0);
   EXPECT_EQ(solver->solve(), kUnsat);
   solver->addClause({1, 2});
   EXPECT_EQ(solver->solve({1}), kUnsat);
   EXPECT_EQ(solver->solve(), kUnsat);
   EXPECT_EQ(solver->val(1), 0);
+
+  auto throughAddClause = create();
+  throughAddClause->addClause({});
+  EXPECT_EQ(throughAddClause->solve(), kUnsat);
 }
 
-TEST(Z3SATSolverTest, AssumptionsLastOneSolve) {
-  auto solver = createZ3SATSolver();
+TEST_P(SATSolverContractTest, AssumptionsLastOneSolve) {
+  auto solver = create();
   solver->addClause({1});
   solver->assume(-1);
   solver->assume(0); // Ignored.
@@ -356,11 +413,12 @@ TEST(Z3SATSolverTest, AssumptionsLastOneSolve) {
 }
 
 // Every change after a satisfiable solve discards the model.
-TEST(Z3SATSolverTest, AnyChangeDiscardsTheModel) {
+TEST_P(SATSolverContractTest, AnyChangeDiscardsTheModel) {
   const std::pair<const char *, std::function<void(IncrementalSATSolver &)>>
       changes[] = {
           {"add of a literal", [](IncrementalSATSolver &s) { s.add(2); }},
           {"add of a terminator", [](IncrementalSATSolver &s) { s.add(0); }},
+          {"addClause", [](IncrementalSATSolver &s) { s.addClause({1, 2}); }},
           {"assume", [](IncrementalSATSolver &s) { s.assume(1); }},
           {"assume of zero", [](IncrementalSATSolver &s) { s.assume(0); }},
           {"unsatisfiable solve",
@@ -368,7 +426,7 @@ TEST(Z3SATSolverTest, AnyChangeDiscardsTheModel) {
       };
   for (const auto &[name, change] : changes) {
     SCOPED_TRACE(name);
-    auto solver = createZ3SATSolver();
+    auto solver = create();
     solver->addClause({1});
     ASSERT_EQ(solver->solve(), kSat);
     ASSERT_EQ(solver->val(1), 1);
@@ -377,8 +435,8 @@ TEST(Z3SATSolverTest, AnyChangeDiscardsTheModel) {
   }
 }
 
-TEST(Z3SATSolverTest, DeclaringVariablesKeepsTheModel) {
-  auto solver = createZ3SATSolver();
+TEST_P(SATSolverContractTest, DeclaringVariablesKeepsTheModel) {
+  auto solver = create();
   solver->addClause({1});
   ASSERT_EQ(solver->solve(), kSat);
   EXPECT_EQ(solver->newVar(), 2);
@@ -389,8 +447,8 @@ TEST(Z3SATSolverTest, DeclaringVariablesKeepsTheModel) {
   EXPECT_EQ(solver->val(4), 0);
 }
 
-TEST(Z3SATSolverTest, LiteralsAndReservationsDeclareVariables) {
-  auto solver = createZ3SATSolver();
+TEST_P(SATSolverContractTest, LiteralsAndReservationsDeclareVariables) {
+  auto solver = create();
   solver->add(3);
   EXPECT_EQ(solver->newVar(), 4);
   solver->reserveVars(6);
@@ -404,56 +462,56 @@ TEST(Z3SATSolverTest, LiteralsAndReservationsDeclareVariables) {
   EXPECT_EQ(solver->val(9), -9);
   EXPECT_EQ(solver->newVar(), 10);
 
-  auto reserved = createZ3SATSolver();
+  auto reserved = create();
   reserved->reserveVars(5);
   EXPECT_EQ(reserved->newVar(), 6);
+  reserved->addClause({-12, 3});
+  EXPECT_EQ(reserved->newVar(), 13);
 }
 
-TEST(Z3SATSolverTest, FactoriesAndConflictLimit) {
-  EXPECT_EQ(createCadicalSATSolver(CadicalSATSolverOptions()), nullptr);
-  EXPECT_TRUE(hasIncrementalSATSolverBackend());
+// A clause left open does not take part in a solve, and later literals, even
+// through `addClause`, extend it.
+TEST_P(SATSolverContractTest, AnOpenClauseWaitsForItsTerminator) {
+  auto solver = create();
+  solver->addClause({1});
+  solver->add(-1);
+  ASSERT_EQ(solver->solve(), kSat);
+  EXPECT_EQ(solver->val(1), 1);
+  solver->addClause({2});
+  // The clause [-1, 2] is closed now.
+  ASSERT_EQ(solver->solve({-2}), kUnsat);
+  ASSERT_EQ(solver->solve(), kSat);
+  EXPECT_EQ(solver->val(2), 2);
 
-  // Four pigeons in three holes: the limit must not turn the answer into
-  // "unknown".
-  auto solver = createZ3SATSolver();
-  solver->setConflictLimit(1);
-  auto hole = [](int pigeon, int h) { return pigeon * 3 + h + 1; };
-  for (int pigeon = 0; pigeon < 4; ++pigeon)
-    solver->addClause({hole(pigeon, 0), hole(pigeon, 1), hole(pigeon, 2)});
-  for (int h = 0; h < 3; ++h)
-    for (int p = 0; p < 4; ++p)
-      for (int q = p + 1; q < 4; ++q)
-        solver->addClause({-hole(p, h), -hole(q, h)});
-  EXPECT_EQ(solver->solve(), kUnsat);
+  // A 0 inside the array closes the clause there.
+  auto split = create();
+  split->addClause({1, 0, -1});
+  EXPECT_EQ(split->solve(), kUnsat);
 }
 
-/// Records the calls of the base class's operations.
-class RecordingSolver : public IncrementalSATSolver {
-public:
-  void add(int literal) override { added.push_back(literal); }
-  void assume(int) override {}
-  int solve() override { return kUnknown; }
-  int solve(llvm::ArrayRef<int>) override { return kUnknown; }
-  int val(int) const override { return 0; }
-  void reserveVars(int) override {}
-  int newVar() override { return 0; }
-
-  std::vector<int> added;
-};
-
-TEST(IncrementalSATSolverTest, AddClauseAddsLiteralsThenTheTerminator) {
-  RecordingSolver solver;
-  solver.addClause({3, -1, 2});
-  solver.addClause({});
-  solver.setConflictLimit(5);
-  EXPECT_EQ(solver.added, (std::vector<int>{3, -1, 2, 0, 0}));
+// Clauses far longer than the inline room of the literal lists.
+TEST_P(SATSolverContractTest, LongClauses) {
+  constexpr int kLength = 20000;
+  auto solver = create();
+  Clause clause;
+  for (int v = 1; v <= kLength; ++v)
+    clause.push_back(v % 3 ? v : -v);
+  solver->addClause(clause);
+  // Everything but the last literal is made false.
+  std::vector<int> assumptions;
+  for (int literal : llvm::ArrayRef(clause).drop_back())
+    assumptions.push_back(-literal);
+  ASSERT_EQ(solver->solve(assumptions), kSat);
+  EXPECT_EQ(solver->val(kLength), clause.back());
+  assumptions.push_back(-clause.back());
+  EXPECT_EQ(solver->solve(assumptions), kUnsat);
 }
 
 // The encoders feed a solver directly: exactly one of five literals has
 // exactly five models over those literals, and a parity chain computes the
 // parity of whatever its inputs are assumed to be.
-TEST(Z3SATSolverTest, EncodersDriveTheSolver) {
-  auto solver = createZ3SATSolver();
+TEST_P(SATSolverContractTest, EncodersDriveTheSolver) {
+  auto solver = create();
   solver->reserveVars(5);
   std::vector<int> literals = {1, 2, 3, 4, 5};
   auto addClause = [&](llvm::ArrayRef<int> clause) {
@@ -473,7 +531,7 @@ TEST(Z3SATSolverTest, EncodersDriveTheSolver) {
   }
   EXPECT_EQ(models, 5);
 
-  auto parity = createZ3SATSolver();
+  auto parity = create();
   parity->reserveVars(6);
   addParityClauses(
       6, {1, -2, 3, 4, 5},
@@ -494,7 +552,7 @@ TEST(Z3SATSolverTest, EncodersDriveTheSolver) {
 
 // Many solves under changing assumptions on one random formula agree with
 // brute force, and every model satisfies the clauses and the assumptions.
-TEST(Z3SATSolverTest, IncrementalSolvesAgreeWithBruteForce) {
+TEST_P(SATSolverContractTest, IncrementalSolvesAgreeWithBruteForce) {
   constexpr int kVars = 12;
   std::mt19937 random(2024);
   std::uniform_int_distribution<int> variable(1, kVars), coin(0, 1);
@@ -503,7 +561,7 @@ TEST(Z3SATSolverTest, IncrementalSolvesAgreeWithBruteForce) {
     return coin(random) ? v : -v;
   };
 
-  auto solver = createZ3SATSolver();
+  auto solver = create();
   std::vector<Clause> clauses;
   for (int i = 0; i < 40; ++i) {
     clauses.push_back({randomLiteral(), randomLiteral(), randomLiteral()});
@@ -527,14 +585,146 @@ TEST(Z3SATSolverTest, IncrementalSolvesAgreeWithBruteForce) {
 
     int result = useCollected ? solver->solve() : solver->solve(assumptions);
     ASSERT_EQ(result, expected ? kSat : kUnsat) << "round " << round;
-    if (!expected)
-      continue;
-    unsigned model = 0;
-    for (int v = 1; v <= kVars; ++v)
-      if (solver->val(v) == v)
-        model |= 1u << (v - 1);
-    EXPECT_TRUE(satisfies(constrained, model)) << "round " << round;
+    if (expected) {
+      EXPECT_TRUE(modelSatisfies(*solver, constrained)) << "round " << round;
+    }
   }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, SATSolverContractTest,
+                         testing::ValuesIn(getBackends()),
+                         [](const testing::TestParamInfo<Backend> &info) {
+                           return std::string(info.param.name);
+                         });
+
+// All backends, fed the same calls, must give the same answers: clauses are
+// added between solves, each solve has fresh random assumptions, and the
+// formulas are too large for brute force but small enough for any backend.
+TEST(SATSolverBackendsTest, IncrementalScenariosGiveTheSameAnswers) {
+  constexpr int kVars = 60;
+  std::vector<Backend> backends = getBackends();
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> variable(1, kVars), coin(0, 1),
+        length(1, 5);
+    auto randomLiteral = [&] {
+      int v = variable(random);
+      return coin(random) ? v : -v;
+    };
+    std::vector<std::unique_ptr<IncrementalSATSolver>> solvers;
+    for (const Backend &backend : backends)
+      solvers.push_back(backend.create());
+
+    std::vector<Clause> clauses;
+    int numSat = 0, numUnsat = 0;
+    for (int round = 0; round < 40; ++round) {
+      for (int i = 0; i < 8; ++i) {
+        Clause clause;
+        for (int k = 0, e = 2 + length(random) % 3; k < e; ++k)
+          clause.push_back(randomLiteral());
+        clauses.push_back(clause);
+        for (auto &solver : solvers)
+          solver->addClause(clause);
+      }
+      std::vector<int> assumptions;
+      for (int i = 0, e = length(random); i < e; ++i)
+        assumptions.push_back(randomLiteral());
+      std::vector<Clause> constrained = clauses;
+      for (int literal : assumptions)
+        constrained.push_back({literal});
+
+      int expected = solvers.front()->solve(assumptions);
+      ASSERT_NE(expected, kUnknown);
+      (expected == kSat ? numSat : numUnsat)++;
+      for (size_t i = 0; i < solvers.size(); ++i) {
+        SCOPED_TRACE(std::string(backends[i].name) + ", round " +
+                     std::to_string(round));
+        if (i != 0) {
+          ASSERT_EQ(solvers[i]->solve(assumptions), expected);
+        }
+        if (expected == kSat) {
+          EXPECT_TRUE(modelSatisfies(*solvers[i], constrained));
+        }
+      }
+    }
+    // The formulas move from satisfiable to unsatisfiable as they grow.
+    EXPECT_GT(numSat, 0);
+    EXPECT_GT(numUnsat, 0);
+  }
+}
+
+TEST(SATSolverBackendsTest, FactoriesAndConflictLimits) {
+  EXPECT_TRUE(hasIncrementalSATSolverBackend());
+  auto cadical = createCadicalSATSolver(CadicalSATSolverOptions());
+#ifdef KORVI_HAVE_CADICAL
+  ASSERT_NE(cadical, nullptr);
+  // Nine pigeons in eight holes need far more than one conflict. The limit
+  // holds for one solve only.
+  addPigeonhole(*cadical, 9, 8);
+  cadical->setConflictLimit(1);
+  EXPECT_EQ(cadical->solve(), kUnknown);
+  EXPECT_EQ(cadical->val(1), 0);
+  EXPECT_EQ(cadical->solve(), kUnsat);
+  cadical->setConflictLimit(2);
+  cadical->setConflictLimit(-1);
+  EXPECT_EQ(cadical->solve(), kUnsat);
+#else
+  EXPECT_EQ(cadical, nullptr);
+#endif
+
+  // Z3 ignores the limit.
+  auto z3 = createZ3SATSolver();
+  z3->setConflictLimit(1);
+  addPigeonhole(*z3, 4, 3);
+  EXPECT_EQ(z3->solve(), kUnsat);
+}
+
+#ifdef KORVI_HAVE_CADICAL
+// Every configuration and seed answers correctly.
+TEST(CadicalSATSolverTest, OptionsKeepTheAnswers) {
+  using Configuration = CadicalSATSolverOptions::Configuration;
+  for (Configuration configuration :
+       {Configuration::Default, Configuration::Plain, Configuration::Sat,
+        Configuration::Unsat}) {
+    for (int seed : {0, 7, -1}) {
+      SCOPED_TRACE("configuration " + std::to_string(int(configuration)) +
+                   ", seed " + std::to_string(seed));
+      CadicalSATSolverOptions options;
+      options.configuration = configuration;
+      options.seed = seed;
+      auto solver = createCadicalSATSolver(options);
+      addPigeonhole(*solver, 6, 6);
+      ASSERT_EQ(solver->solve(), kSat);
+      for (int v = 1; v <= 36; ++v)
+        EXPECT_NE(solver->val(v), 0) << "variable " << v;
+      addPigeonhole(*solver, 7, 6);
+      EXPECT_EQ(solver->solve(), kUnsat);
+    }
+  }
+}
+#endif
+
+/// Records the calls of the base class's operations.
+class RecordingSolver : public IncrementalSATSolver {
+public:
+  void add(int literal) override { added.push_back(literal); }
+  void assume(int) override {}
+  int solve() override { return kUnknown; }
+  int solve(llvm::ArrayRef<int>) override { return kUnknown; }
+  int val(int) const override { return 0; }
+  void reserveVars(int) override {}
+  int newVar() override { return 0; }
+
+  std::vector<int> added;
+};
+
+TEST(IncrementalSATSolverTest, AddClauseAddsLiteralsThenTheTerminator) {
+  RecordingSolver solver;
+  solver.addClause({3, -1, 2});
+  solver.addClause({});
+  solver.setConflictLimit(5);
+  EXPECT_EQ(solver.added, (std::vector<int>{3, -1, 2, 0, 0}));
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# DIMACS CNF through the library's incremental SAT solver on Z3: answers in
-# the SAT competition's form (exit code 10 satisfiable, 20 unsatisfiable),
-# assumptions for one run, and a malformed file reported with its position.
+# DIMACS CNF through the library's incremental SAT solvers, CaDiCaL (the
+# default where it is built in) and Z3: answers in the SAT competition's form
+# (exit code 10 satisfiable, 20 unsatisfiable, 0 unknown), assumptions for one
+# run, a conflict limit, and a malformed file reported with its position.
 set -euo pipefail
 
 run() {
@@ -13,11 +14,17 @@ run() {
 echo "== korvi-tool sat: who comes to the meeting"
 run "$KORVI_TOOL" sat "$EXAMPLES/sat/meeting.cnf"
 
+echo "== the same with Z3, which may find another model"
+run "$KORVI_TOOL" sat "$EXAMPLES/sat/meeting.cnf" --solver z3
+
 echo "== the same, assuming Alice and Bob both come"
 run "$KORVI_TOOL" sat "$EXAMPLES/sat/meeting.cnf" --assume 1,2
 
 echo "== three pigeons in two holes"
 run "$KORVI_TOOL" sat "$EXAMPLES/sat/pigeonhole-3-2.cnf"
+
+echo "== the same with no conflict allowed: unknown (Z3 would ignore the limit)"
+run "$KORVI_TOOL" sat "$EXAMPLES/sat/pigeonhole-3-2.cnf" --conflicts 0
 
 echo "== a literal beyond the declared variables"
 printf 'p cnf 2 1\n1 3 0\n' | run "$KORVI_TOOL" sat -

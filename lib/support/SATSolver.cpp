@@ -192,18 +192,31 @@ llvm::SMTExprRef Z3SATSolver::getLiteralExpr(int literal) {
 void Z3SATSolver::add(int literal) {
   closeSolveScope();
   if (literal != 0) {
+    assert(literal != INT_MIN && "not a literal");
     reserveVars(std::abs(literal));
     clause.push_back(literal);
     return;
   }
-  llvm::SMTExprRef expr = nullptr;
-  for (int element : clause) {
-    llvm::SMTExprRef literalExpr = getLiteralExpr(element);
-    expr = expr ? solver->mkOr(expr, literalExpr) : literalExpr;
+  // The disjunction is a balanced tree of two-operand ORs over the literals in
+  // their order. Z3 spends time and memory quadratic in the length of a
+  // left-nested chain of ORs (through its own C++ API as through LLVM's SMT
+  // layer): a chain of 16,384 literals took seconds and one of 100,000 ran out
+  // of memory, while the tree stays linear.
+  llvm::SmallVector<llvm::SMTExprRef, 12> terms;
+  terms.reserve(clause.size());
+  for (int element : clause)
+    terms.push_back(getLiteralExpr(element));
+  if (terms.empty())
+    terms.push_back(solver->mkBoolean(false));
+  while (terms.size() > 1) {
+    size_t numPairs = terms.size() / 2;
+    for (size_t i = 0; i < numPairs; ++i)
+      terms[i] = solver->mkOr(terms[2 * i], terms[2 * i + 1]);
+    if (terms.size() % 2)
+      terms[numPairs++] = terms.back();
+    terms.truncate(numPairs);
   }
-  if (!expr)
-    expr = solver->mkBoolean(false);
-  solver->addConstraint(expr);
+  solver->addConstraint(terms.front());
   clause.clear();
 }
 
@@ -265,11 +278,6 @@ int Z3SATSolver::newVar() {
 
 std::unique_ptr<IncrementalSATSolver> korvi::createZ3SATSolver() {
   return std::make_unique<Z3SATSolver>();
-}
-
-std::unique_ptr<IncrementalSATSolver>
-korvi::createCadicalSATSolver(const CadicalSATSolverOptions &) {
-  return nullptr;
 }
 
 bool korvi::hasIncrementalSATSolverBackend() {

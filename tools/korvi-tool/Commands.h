@@ -23,7 +23,8 @@ int runPrettyCommand(llvm::ArrayRef<llvm::StringRef> args);
 int runNPNCommand(llvm::ArrayRef<llvm::StringRef> args);
 /// `isop HEX --inputs N [--pla]`: prints an irredundant sum of products.
 int runISOPCommand(llvm::ArrayRef<llvm::StringRef> args);
-/// `sat FILE|- [--assume LITS]`: solves a DIMACS CNF formula.
+/// `sat FILE|- [--assume LITS] [--solver S] [--conflicts N]`: solves a DIMACS
+/// CNF formula.
 int runSATCommand(llvm::ArrayRef<llvm::StringRef> args);
 /// `json-to-attr FILE`: prints the attribute a JSON document converts to.
 int runJSONToAttrCommand(llvm::ArrayRef<llvm::StringRef> args);

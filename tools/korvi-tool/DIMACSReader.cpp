@@ -31,6 +31,16 @@ std::string quote(StringRef token) {
   return text;
 }
 
+/// Returns whether `c` separates tokens; the same characters as `kBlanks`.
+/// Testing them one by one is several times faster than `StringRef`'s search
+/// for a set of characters, which dominated reading large files.
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+/// Returns `text` without its leading blanks.
+StringRef dropBlanks(StringRef text) { return text.drop_while(isBlank); }
+
 /// Returns whether `text` is a nonempty run of decimal digits.
 bool isDecimal(StringRef text) {
   return !text.empty() && llvm::all_of(text, llvm::isDigit);
@@ -109,10 +119,22 @@ llvm::Error DIMACSParser::parseLiteral(StringRef token) {
   Position position = positionOf(token);
   StringRef digits = token;
   bool negative = digits.consume_front("-");
-  if (!isDecimal(digits))
+  // One pass checks the digits and their value; a value beyond the declared
+  // variables stops growing there.
+  unsigned variable = 0;
+  bool outOfRange = false;
+  for (char c : digits) {
+    if (!llvm::isDigit(c))
+      return error(position, "expected a literal, found " + quote(token));
+    variable = variable * 10 + (c - '0');
+    if (variable > formula.numVariables) {
+      outOfRange = true;
+      variable = 0;
+    }
+  }
+  if (digits.empty())
     return error(position, "expected a literal, found " + quote(token));
-  unsigned long long variable;
-  if (digits.getAsInteger(10, variable) || variable > formula.numVariables)
+  if (outOfRange)
     return error(position, "literal " + quote(token) +
                                " is out of range; the header declares " +
                                llvm::Twine(formula.numVariables) +
@@ -141,26 +163,30 @@ llvm::Expected<DIMACSFormula> DIMACSParser::parse() {
   while (!rest.empty()) {
     std::tie(line, rest) = rest.split('\n');
     ++lineNumber;
-    StringRef content = line.ltrim(kBlanks);
+    StringRef content = dropBlanks(line);
     if (content.empty() || content.front() == 'c')
       continue;
     if (content.front() == '%')
       break;
 
-    words.clear();
-    llvm::SplitString(content, words, kBlanks);
-    if (words.front() == "p") {
+    StringRef first = content.take_until(isBlank);
+    if (first == "p") {
+      words.clear();
+      llvm::SplitString(content, words, kBlanks);
       if (llvm::Error err = parseHeader(words))
         return err;
       continue;
     }
     if (!haveHeader)
-      return error(positionOf(words.front()),
+      return error(positionOf(first),
                    "expected the 'p cnf' header before the clauses, found " +
-                       quote(words.front()));
-    for (StringRef word : words)
+                       quote(first));
+    for (; !content.empty(); content = dropBlanks(content)) {
+      StringRef word = content.take_until(isBlank);
       if (llvm::Error err = parseLiteral(word))
         return err;
+      content = content.drop_front(word.size());
+    }
   }
 
   if (!haveHeader)

@@ -1,9 +1,10 @@
 //===- SATCommand.cpp - The 'sat' subcommand of korvi-tool ----------------===//
 //
-// `korvi-tool sat FILE|- [--assume LITS]` solves a DIMACS CNF formula with the
-// library's incremental SAT solver and prints the answer in the SAT
-// competition's form: "s SATISFIABLE" and the model on "v" lines ending in 0
-// (exit code 10), "s UNSATISFIABLE" (20) or "s UNKNOWN" (0).
+// `korvi-tool sat FILE|- [--assume LITS] [--solver cadical|z3] [--conflicts N]`
+// solves a DIMACS CNF formula with one of the library's incremental SAT
+// solvers and prints the answer in the SAT competition's form: "s SATISFIABLE"
+// and the model on "v" lines ending in 0 (exit code 10), "s UNSATISFIABLE"
+// (20) or "s UNKNOWN" (0).
 //
 //===----------------------------------------------------------------------===//
 
@@ -13,11 +14,13 @@
 
 #include "llvm/ADT/SmallVector.h"
 #include "llvm/ADT/StringExtras.h"
+#include "llvm/Support/BuryPointer.h"
 #include "llvm/Support/MemoryBuffer.h"
 #include "llvm/Support/raw_ostream.h"
 
+#include <charconv>
+#include <climits>
 #include <cstdlib>
-#include <string>
 #include <vector>
 
 using namespace korvi;
@@ -46,19 +49,21 @@ llvm::Error parseAssumptions(StringRef value,
   return llvm::Error::success();
 }
 
-/// Numbers the formula's variables densely, in the order they first appear,
-/// so that the solver declares only the variables in use and not every one
-/// the header declares.
+/// Maps the formula's variables to the solver's and remembers which ones the
+/// formula uses. Dense numbering, in the order the variables first appear,
+/// makes the solver declare only the variables in use and not every one the
+/// header declares; the identity keeps the file's own variable order, which
+/// steers a solver's search.
 class VariableNumbering {
 public:
-  explicit VariableNumbering(unsigned numVariables)
-      : solverVariables(numVariables + 1, 0) {}
+  VariableNumbering(unsigned numVariables, bool dense)
+      : solverVariables(numVariables + 1, 0), dense(dense) {}
 
   /// Returns the solver literal of the formula literal `literal`.
   int toSolver(int literal) {
     int &variable = solverVariables[std::abs(literal)];
     if (variable == 0)
-      variable = ++numUsed;
+      variable = dense ? ++numUsed : std::abs(literal);
     return literal < 0 ? -variable : variable;
   }
 
@@ -74,33 +79,57 @@ public:
 private:
   /// The solver variable of each formula variable, 0 until it is used.
   std::vector<int> solverVariables;
+  bool dense;
   int numUsed = 0;
 };
+
+/// Returns the solver named `name`, "cadical" or "z3", and sets `isZ3`; an
+/// empty `name` asks for CaDiCaL where the library has it and Z3 elsewhere.
+/// Returns null if the library lacks the solver asked for.
+std::unique_ptr<IncrementalSATSolver> createSolver(StringRef name, bool &isZ3) {
+  isZ3 = name == "z3";
+  if (isZ3)
+    return createZ3SATSolver();
+  std::unique_ptr<IncrementalSATSolver> solver =
+      createCadicalSATSolver(CadicalSATSolverOptions());
+  if (!solver && name.empty()) {
+    isZ3 = true;
+    return createZ3SATSolver();
+  }
+  return solver;
+}
 
 /// Prints the model as "v" lines: every declared variable with its value,
 /// then a final 0.
 void printModel(const IncrementalSATSolver &solver,
                 const VariableNumbering &numbering, unsigned numVariables,
                 llvm::raw_ostream &os) {
-  std::string line = "v";
+  os << "v";
+  size_t column = 1;
   auto emit = [&](int literal) {
-    std::string text = " " + std::to_string(literal);
-    if (line.size() + text.size() > kModelLineWidth) {
-      os << line << "\n";
-      line = "v";
+    char digits[12];
+    char *end =
+        std::to_chars(std::begin(digits), std::end(digits), literal).ptr;
+    size_t width = 1 + (end - digits);
+    if (column + width > kModelLineWidth) {
+      os << "\nv";
+      column = 1;
     }
-    line += text;
+    os << ' ' << StringRef(digits, end - digits);
+    column += width;
   };
   for (unsigned variable = 1; variable <= numVariables; ++variable)
     emit(numbering.valueOf(solver, variable));
   emit(0);
-  os << line << "\n";
+  os << "\n";
 }
 } // namespace
 
 int korvi::tool::runSATCommand(llvm::ArrayRef<StringRef> args) {
   std::optional<StringRef> path;
   llvm::SmallVector<int, 8> assumptions;
+  StringRef solverName;
+  std::optional<uint64_t> conflictLimit;
   ArgumentParser parser(
       "sat", "Solves a DIMACS CNF formula and answers in the SAT competition's "
              "form: exit code\n10 and the model on 'v' lines when "
@@ -111,6 +140,12 @@ int korvi::tool::runSATCommand(llvm::ArrayRef<StringRef> args) {
       "literals, separated by commas or blanks, assumed for the "
       "solve",
       [&](StringRef value) { return parseAssumptions(value, assumptions); });
+  parser.addChoiceOption("solver",
+                         "the solver (default cadical if built in, else z3)",
+                         solverName, {"cadical", "z3"});
+  parser.addOption("conflicts", "N",
+                   "answer unknown after N conflicts (z3 ignores the limit)",
+                   conflictLimit, 0, INT_MAX);
   if (std::optional<int> exitCode = parser.parse(args))
     return *exitCode;
 
@@ -122,6 +157,9 @@ int korvi::tool::runSATCommand(llvm::ArrayRef<StringRef> args) {
     input->report(formula.takeError());
     return kDataErrorExitCode;
   }
+  // The text is not needed any more; on large files it is a sizeable part of
+  // the peak memory.
+  input.reset();
   for (int literal : assumptions) {
     if (std::abs(static_cast<long long>(literal)) > formula->numVariables) {
       reportError("'--assume' literal " + llvm::Twine(literal) +
@@ -131,10 +169,26 @@ int korvi::tool::runSATCommand(llvm::ArrayRef<StringRef> args) {
     }
   }
 
-  std::unique_ptr<IncrementalSATSolver> solver = createZ3SATSolver();
-  VariableNumbering numbering(formula->numVariables);
-  for (int literal : formula->literals)
-    solver->add(literal == 0 ? 0 : numbering.toSolver(literal));
+  bool isZ3;
+  std::unique_ptr<IncrementalSATSolver> solver = createSolver(solverName, isZ3);
+  if (!solver)
+    return parser.usageError("'--solver " + solverName +
+                             "': this korvi-tool is built without it");
+  if (conflictLimit)
+    solver->setConflictLimit(*conflictLimit);
+  // Every variable Z3 declares costs it a constant; CaDiCaL's are cheap.
+  VariableNumbering numbering(formula->numVariables, /*dense=*/isZ3);
+  llvm::SmallVector<int, 16> clause;
+  for (int literal : formula->literals) {
+    if (literal != 0) {
+      clause.push_back(numbering.toSolver(literal));
+      continue;
+    }
+    solver->addClause(clause);
+    clause.clear();
+  }
+  // The solver holds the clauses now.
+  std::vector<int>().swap(formula->literals);
   for (int literal : assumptions)
     solver->assume(numbering.toSolver(literal));
 
@@ -153,5 +207,8 @@ int korvi::tool::runSATCommand(llvm::ArrayRef<StringRef> args) {
     break;
   }
   os.flush();
+  // The process ends now; freeing the solver's memory piece by piece would
+  // only delay the exit (by a tenth of the run on large formulas).
+  llvm::BuryPointer(std::move(solver));
   return result;
 }

@@ -1,4 +1,4 @@
-//===- SATSolver.h - CNF encodings and a SAT solver ------------*- C++ -*-===//
+//===- SATSolver.h - CNF encodings and SAT solvers -------------*- C++ -*-===//
 //
 // Literals follow the DIMACS convention: variables are positive `int`s
 // numbered from 1, a literal is v or -v, and a clause is an array of literals
@@ -105,8 +105,9 @@ public:
   /// not mention it.
   virtual int val(int literal) const = 0;
 
-  /// Limits the conflicts of later solves where the backend supports it. The
-  /// base class ignores the limit.
+  /// Limits the conflicts of the next solve to `limit` where the backend
+  /// supports it (a negative limit lifts it); a solve that reaches the limit
+  /// answers `kUnknown`. The base class ignores the limit.
   virtual void setConflictLimit(int limit);
 
   /// Declares every variable up to `maxVariable`.
@@ -120,15 +121,38 @@ public:
   virtual int newVar() = 0;
 };
 
-/// Options of a CaDiCaL backend. No such backend is provided and the options
-/// are ignored.
-struct CadicalSATSolverOptions {};
+/// What a caller tunes in a CaDiCaL-backed solver. Every field has CaDiCaL's
+/// own default, so a default-constructed value gives CaDiCaL as it ships.
+struct CadicalSATSolverOptions {
+  /// CaDiCaL's named sets of internal options.
+  enum class Configuration {
+    /// "default": CaDiCaL's defaults.
+    Default,
+    /// "plain": no preprocessing or inprocessing, plain CDCL search.
+    Plain,
+    /// "sat": tuned for formulas that are expected to be satisfiable.
+    Sat,
+    /// "unsat": tuned for formulas that are expected to be unsatisfiable.
+    Unsat,
+  };
+
+  /// The named configuration the solver starts from.
+  Configuration configuration = Configuration::Default;
+
+  /// The seed of CaDiCaL's random choices (its option "seed"); negative
+  /// values count as 0. Two solvers with the same options, fed the same
+  /// calls, search alike.
+  int seed = 0;
+};
 
 /// Returns a new solver backed by Z3 through `llvm::CreateZ3Solver()`.
 std::unique_ptr<IncrementalSATSolver> createZ3SATSolver();
 
-/// Returns an empty pointer: there is no CaDiCaL backend. `options` is
-/// ignored.
+/// Returns a new solver backed by CaDiCaL, configured by `options`, when the
+/// library is built with CaDiCaL (the CMake option KORVI_ENABLE_CADICAL), and
+/// an empty pointer otherwise. The solver keeps the contract of
+/// `IncrementalSATSolver` exactly as the Z3 backend does, numbering variables
+/// the same way, and honours `setConflictLimit` for the next solve.
 std::unique_ptr<IncrementalSATSolver>
 createCadicalSATSolver(const CadicalSATSolverOptions &options);
 

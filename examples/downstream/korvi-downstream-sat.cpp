@@ -1,0 +1,46 @@
+//===- korvi-downstream-sat.cpp - A downstream user of the SAT solvers ----===//
+//
+// Solves a small formula with every backend the installed library offers and
+// checks that the CaDiCaL backend is there exactly when the package says so
+// (KORVI_HAS_CADICAL, passed in by the build). Exits with 0 when all is well.
+//
+//===----------------------------------------------------------------------===//
+
+#include "korvi/support/SATSolver.h"
+
+#include "llvm/Support/raw_ostream.h"
+
+#include <memory>
+
+namespace {
+/// Solves (1 | 2) & (-1 | 2) & (-2 | 3) under the assumption -3, which is
+/// unsatisfiable, and then without it, which forces 2 and 3. Returns whether
+/// the solver answers so.
+bool solvesCorrectly(korvi::IncrementalSATSolver &solver) {
+  solver.addClause({1, 2});
+  solver.addClause({-1, 2});
+  solver.addClause({-2, 3});
+  if (solver.solve({-3}) != korvi::IncrementalSATSolver::kUnsatisfiable)
+    return false;
+  return solver.solve() == korvi::IncrementalSATSolver::kSatisfiable &&
+         solver.val(2) == 2 && solver.val(3) == 3;
+}
+} // namespace
+
+int main() {
+  std::unique_ptr<korvi::IncrementalSATSolver> cadical =
+      korvi::createCadicalSATSolver(korvi::CadicalSATSolverOptions());
+  if ((cadical != nullptr) != KORVI_HAS_CADICAL) {
+    llvm::errs() << "the package says KORVI_HAS_CADICAL is "
+                 << (KORVI_HAS_CADICAL ? "on" : "off")
+                 << ", but createCadicalSATSolver disagrees\n";
+    return 1;
+  }
+  std::unique_ptr<korvi::IncrementalSATSolver> z3 = korvi::createZ3SATSolver();
+  if (!solvesCorrectly(*z3) || (cadical && !solvesCorrectly(*cadical))) {
+    llvm::errs() << "a solver gave a wrong answer\n";
+    return 1;
+  }
+  llvm::outs() << "solvers: z3" << (cadical ? ", cadical" : "") << "\n";
+  return 0;
+}
