@@ -103,6 +103,155 @@ public:
   /// integer; a value with any X or Z bit becomes all X.
   void negate();
 
+  /// A value of `bitWidth` bits that are all X.
+  static FVInt getAllX(unsigned bitWidth) {
+    return FVInt(llvm::APInt::getZero(bitWidth),
+                 llvm::APInt::getAllOnes(bitWidth));
+  }
+
+  /// The 1-bit value of `bit`.
+  static FVInt fromBit(Bit bit) {
+    FVInt result(llvm::APInt(1, 0));
+    result.setBit(0, bit);
+    return result;
+  }
+
+  //===--------------------------------------------------------------------===//
+  // Four-valued operations
+  //
+  // They follow the rules of SystemVerilog (IEEE 1800-2017, clause 11.4): an
+  // operation that reads a Z bit treats it as X, so none of them yields Z
+  // except those that only move bits (shifts, concatenation, replication,
+  // selection, extension). Binary operations take operands of one width,
+  // except where noted; sizing the operands is the caller's part. When no
+  // operand has an unknown bit, each operation costs what the `llvm::APInt`
+  // operation costs.
+  //===--------------------------------------------------------------------===//
+
+  /// Bitwise NOT: 0 and 1 swap, X and Z give X.
+  FVInt operator~() const;
+
+  /// Bitwise AND: a known 0 on either side gives 0, two known 1s give 1, and
+  /// every other pair gives X.
+  FVInt &operator&=(const FVInt &rhs);
+  /// Bitwise OR: a known 1 on either side gives 1, two known 0s give 0, and
+  /// every other pair gives X.
+  FVInt &operator|=(const FVInt &rhs);
+  /// Bitwise XOR: an X or Z on either side gives X.
+  FVInt &operator^=(const FVInt &rhs);
+  /// Bitwise XNOR, the NOT of the XOR: an X or Z on either side gives X.
+  FVInt xnor(const FVInt &rhs) const;
+
+  /// Reduction AND to one bit: 0 if any bit is a known 0, else X if any bit
+  /// is unknown, else 1. A zero-width value reduces to 1.
+  FVInt reduceAnd() const;
+  /// Reduction OR to one bit: 1 if any bit is a known 1, else X if any bit
+  /// is unknown, else 0. This is also the truth value of the operand of
+  /// logical operators. A zero-width value reduces to 0.
+  FVInt reduceOr() const;
+  /// Reduction XOR to one bit: X if any bit is unknown, else the parity.
+  FVInt reduceXor() const;
+  /// Reduction NAND, NOR and XNOR: the NOT of the AND, OR and XOR.
+  FVInt reduceNand() const { return ~reduceAnd(); }
+  FVInt reduceNor() const { return ~reduceOr(); }
+  FVInt reduceXnor() const { return ~reduceXor(); }
+
+  /// Logical NOT to one bit: 1 if every bit is a known 0, 0 if some bit is a
+  /// known 1, X otherwise.
+  FVInt logicalNot() const { return ~reduceOr(); }
+  /// Logical AND to one bit of the truth values (`reduceOr`) of two operands
+  /// of any widths: 0 if either is 0, 1 if both are 1, X otherwise.
+  FVInt logicalAnd(const FVInt &rhs) const;
+  /// Logical OR to one bit of the truth values of two operands of any widths:
+  /// 1 if either is 1, 0 if both are 0, X otherwise.
+  FVInt logicalOr(const FVInt &rhs) const;
+
+  /// Logical equality `==` to one bit: 0 if some bit is known on both sides
+  /// and differs, else X if any bit is unknown, else 1.
+  FVInt logicalEq(const FVInt &rhs) const;
+  /// Logical inequality `!=`: the NOT of `logicalEq`.
+  FVInt logicalNe(const FVInt &rhs) const { return ~logicalEq(rhs); }
+  /// Case equality `===` to a known bit: 1 exactly when every bit has the
+  /// same logic value, X and Z compared as values.
+  FVInt caseEq(const FVInt &rhs) const;
+  /// Case inequality `!==`: the NOT of `caseEq`, a known bit.
+  FVInt caseNe(const FVInt &rhs) const { return ~caseEq(rhs); }
+  /// Wildcard equality `==?` to one bit: bits where `rhs` is X or Z match
+  /// anything; over the other bits it is `logicalEq`.
+  FVInt wildcardEq(const FVInt &rhs) const;
+  /// Wildcard inequality `!=?`: the NOT of `wildcardEq`.
+  FVInt wildcardNe(const FVInt &rhs) const { return ~wildcardEq(rhs); }
+
+  /// Unsigned and signed relational comparisons to one bit: X when any bit
+  /// of either operand is unknown, else the comparison as `llvm::APInt`
+  /// makes it.
+  FVInt ult(const FVInt &rhs) const;
+  FVInt ule(const FVInt &rhs) const;
+  FVInt ugt(const FVInt &rhs) const { return rhs.ult(*this); }
+  FVInt uge(const FVInt &rhs) const { return rhs.ule(*this); }
+  FVInt slt(const FVInt &rhs) const;
+  FVInt sle(const FVInt &rhs) const;
+  FVInt sgt(const FVInt &rhs) const { return rhs.slt(*this); }
+  FVInt sge(const FVInt &rhs) const { return rhs.sle(*this); }
+
+  /// Arithmetic modulo 2 to the width. Any unknown bit in either operand
+  /// makes the whole result X; so does a zero divisor in the divisions and
+  /// remainders. Signed division truncates towards zero and the signed
+  /// remainder takes the sign of the dividend.
+  FVInt &operator+=(const FVInt &rhs);
+  FVInt &operator-=(const FVInt &rhs);
+  FVInt &operator*=(const FVInt &rhs);
+  FVInt udiv(const FVInt &rhs) const;
+  FVInt sdiv(const FVInt &rhs) const;
+  FVInt urem(const FVInt &rhs) const;
+  FVInt srem(const FVInt &rhs) const;
+
+  /// Power `**` at the width of this base; `exponent` may have any width.
+  /// `baseSigned` and `exponentSigned` say how each operand reads. Any
+  /// unknown bit makes the result all X. A zero exponent gives 1. A negative
+  /// exponent gives all X for a zero base, 1 for a base of 1, 1 or -1 (as
+  /// the exponent is even or odd) for a signed base of -1, and 0 otherwise.
+  FVInt pow(const FVInt &exponent, bool baseSigned, bool exponentSigned) const;
+
+  /// Shifts by `amount`, an unsigned number of any width. An unknown bit in
+  /// the amount makes the result all X; otherwise the bits of this value,
+  /// unknown ones included, move by the amount, and shifting by the width or
+  /// more leaves no bit of it. `shl` and `lshr` shift in known 0s; `ashr`
+  /// shifts in copies of the top bit, whatever its logic value.
+  FVInt shl(const FVInt &amount) const;
+  FVInt lshr(const FVInt &amount) const;
+  FVInt ashr(const FVInt &amount) const;
+
+  /// The result of `cond ? lhs : rhs` when `cond` is unknown: each bit on
+  /// which the operands, of one width, agree in a known 0 or 1 keeps it, and
+  /// every other bit is X.
+  static FVInt merge(const FVInt &lhs, const FVInt &rhs);
+
+  /// `cond ? lhs : rhs` for operands of one width: `lhs` when the truth value
+  /// of `cond` (`reduceOr`) is 1, `rhs` when it is 0, and their `merge`
+  /// otherwise.
+  static FVInt select(const FVInt &cond, const FVInt &lhs, const FVInt &rhs);
+
+  /// Concatenation: this value in the high bits, `low` in the low bits.
+  FVInt concat(const FVInt &low) const;
+
+  /// `count` copies of this value side by side; zero copies give width 0.
+  FVInt replicate(unsigned count) const;
+
+  /// The `numBits` bits from bit `lowBit` up, which must lie within the
+  /// width.
+  FVInt extractBits(unsigned numBits, unsigned lowBit) const {
+    return FVInt(value.extractBits(numBits, lowBit),
+                 unknown.extractBits(numBits, lowBit));
+  }
+
+  /// The part select of `numBits` bits from bit `lowBit` up, where `lowBit`
+  /// is read as a signed or unsigned number as `lowBitSigned` says. Bits
+  /// outside the width read as X, and an unknown bit in `lowBit` makes the
+  /// whole result X. With `numBits` 1 this is a bit select.
+  FVInt extractBits(unsigned numBits, const FVInt &lowBit,
+                    bool lowBitSigned) const;
+
   /// Parses a string of digits in `radix` (2 to 36), most significant first.
   ///
   /// Letters are read case-insensitively; "0" to "9" and "a" to "y" without
@@ -143,6 +292,18 @@ private:
   llvm::APInt value;
   llvm::APInt unknown;
 };
+
+inline FVInt operator&(FVInt lhs, const FVInt &rhs) { return lhs &= rhs; }
+inline FVInt operator|(FVInt lhs, const FVInt &rhs) { return lhs |= rhs; }
+inline FVInt operator^(FVInt lhs, const FVInt &rhs) { return lhs ^= rhs; }
+inline FVInt operator+(FVInt lhs, const FVInt &rhs) { return lhs += rhs; }
+inline FVInt operator-(FVInt lhs, const FVInt &rhs) { return lhs -= rhs; }
+inline FVInt operator*(FVInt lhs, const FVInt &rhs) { return lhs *= rhs; }
+/// Two's-complement negation as `FVInt::negate` makes it.
+inline FVInt operator-(FVInt value) {
+  value.negate();
+  return value;
+}
 
 /// Writes `fvint` as `FVInt::print` does.
 inline llvm::raw_ostream &operator<<(llvm::raw_ostream &os,
