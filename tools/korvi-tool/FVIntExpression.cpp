@@ -99,10 +99,10 @@ using NodePtr = std::unique_ptr<Node>;
 /// The operator tokens, longest first so that the first match is the
 /// longest.
 constexpr StringRef kOperators[] = {
-    "===", "!==", "==?", "!=?", "<<<", ">>>", "==", "!=", "<<", ">>", "<=",
-    ">=",  "&&",  "||",  "**",  "~&",  "~|",  "~^", "^~", "+",  "-",  "*",
-    "/",   "%",   "&",   "|",   "^",   "~",   "!",  "<",  ">",  "?",  ":",
-    "(",   ")",   "{",   "}",   ","};
+    "===", "!==", "==?", "!=?", "<<<", ">>>", "==", "!=", "<<", ">>",
+    "<=",  ">=",  "&&",  "||",  "**",  "~&",  "~|", "~^", "^~", "+",
+    "-",   "*",   "/",   "%",   "&",   "|",   "^",  "~",  "!",  "<",
+    ">",   "?",   ":",   "(",   ")",   "{",   "}",  ","};
 
 struct BinaryOperator {
   Op op;
@@ -552,9 +552,9 @@ std::optional<FVInt> Parser::parseBasedDigits(StringRef digits, char base,
     if (!allDecimal && !oneUnknown) {
       size_t bad = digits.find_if_not(
           [](char c) { return llvm::isDigit(c) || c == '_'; });
-      emitError(locAt(digits.substr(bad)),
-                "invalid digit '" + digits.substr(bad, 1) +
-                    "' in decimal literal");
+      emitError(locAt(digits.substr(bad)), "invalid digit '" +
+                                               digits.substr(bad, 1) +
+                                               "' in decimal literal");
       return std::nullopt;
     }
     if (oneUnknown) {
@@ -572,12 +572,12 @@ std::optional<FVInt> Parser::parseBasedDigits(StringRef digits, char base,
       bool valid = c == '_' || c == 'x' || c == 'z' || c == '?' ||
                    (llvm::isHexDigit(c) && llvm::hexDigitValue(c) < radix);
       if (!valid) {
-        emitError(locAt(digits.substr(i)),
-                  "invalid digit '" + digits.substr(i, 1) + "' in " +
-                      (radix == 2   ? "binary"
-                       : radix == 8 ? "octal"
-                                    : "hexadecimal") +
-                      " literal");
+        emitError(locAt(digits.substr(i)), "invalid digit '" +
+                                               digits.substr(i, 1) + "' in " +
+                                               (radix == 2   ? "binary"
+                                                : radix == 8 ? "octal"
+                                                             : "hexadecimal") +
+                                               " literal");
         return std::nullopt;
       }
     }
@@ -589,8 +589,8 @@ std::optional<FVInt> Parser::parseBasedDigits(StringRef digits, char base,
                                value.getUnknown().getActiveBits());
     width = std::max<uint64_t>(kUnsizedWidth, needed);
     if (width > kMaxWidth) {
-      emitError(locAt(digits), "literal is wider than " +
-                                   llvm::Twine(kMaxWidth) + " bits");
+      emitError(locAt(digits),
+                "literal is wider than " + llvm::Twine(kMaxWidth) + " bits");
       return std::nullopt;
     }
   }
@@ -622,8 +622,8 @@ NodePtr Parser::parseLiteral(StringRef token) {
     FVInt value = readDigits(token, 10);
     unsigned needed = value.getValue().getActiveBits();
     if (needed > kMaxWidth)
-      return fail(at, "literal is wider than " + llvm::Twine(kMaxWidth) +
-                          " bits");
+      return fail(at,
+                  "literal is wider than " + llvm::Twine(kMaxWidth) + " bits");
     value = value.getBitWidth() > kUnsizedWidth
                 ? value.trunc(std::max(kUnsizedWidth, needed))
                 : value.zext(kUnsizedWidth);
