@@ -3,6 +3,7 @@
 # korvi-tool over value inputs, both checked with FileCheck.
 
 import os
+import shutil
 
 import lit.formats
 from lit.llvm import llvm_config
@@ -21,3 +22,7 @@ llvm_config.use_default_substitutions()
 tool_dirs = [config.korvi_tools_dir, config.llvm_tools_dir]
 llvm_config.add_tool_substitutions(["korvi-opt", "korvi-tool"], tool_dirs)
 llvm_config.with_environment("PATH", config.llvm_tools_dir, append_path=True)
+
+# The cross-check of the fvint calculator against Icarus Verilog.
+if shutil.which("iverilog") and shutil.which("vvp"):
+    config.available_features.add("iverilog")

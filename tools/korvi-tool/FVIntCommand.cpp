@@ -118,11 +118,11 @@ int korvi::tool::runFVIntCommand(llvm::ArrayRef<StringRef> args) {
                        expression, /*required=*/false);
   parser.addOption("file", "FILE",
                    "evaluate each non-blank line of FILE ('-' for standard "
-                   "input) and print one\nresult per line",
+                   "input)",
                    path);
   parser.addChoiceOption("radix",
-                         "print a sized binary literal (bin, the default), "
-                         "the digits of '%h' (hex)\nor of '%0d' (dec)",
+                         "print a sized binary literal (bin), or what '%h' "
+                         "or '%0d' shows",
                          radix, {"bin", "hex", "dec"});
   if (std::optional<int> exitCode = parser.parse(args))
     return *exitCode;

@@ -92,6 +92,10 @@ struct Node {
   uint64_t count = 0;
   llvm::SmallVector<std::unique_ptr<Node>, 2> operands;
   bool isUnsizedLiteral = false;
+  /// Whether a literal extends by its top bit in every context: an unsized
+  /// unsigned one whose leftmost digit is X or Z extends to the width of its
+  /// expression with that digit.
+  bool extendsByTopBit = false;
 };
 
 using NodePtr = std::unique_ptr<Node>;
@@ -605,7 +609,8 @@ std::optional<FVInt> Parser::parseBasedDigits(StringRef digits, char base,
 NodePtr Parser::parseLiteral(StringRef token) {
   SMLoc at = locAt(token);
   size_t quote = token.find('\'');
-  StringRef size = token.substr(0, quote).rtrim();
+  StringRef size =
+      quote == StringRef::npos ? StringRef() : token.substr(0, quote).rtrim();
   uint64_t width = 0;
   if (!size.empty()) {
     llvm::SmallString<16> digits;
@@ -646,6 +651,8 @@ NodePtr Parser::parseLiteral(StringRef token) {
   node = makeNode(Op::Literal, at, value->getBitWidth(), isSigned);
   node->value = std::move(*value);
   node->isUnsizedLiteral = size.empty();
+  node->extendsByTopBit = size.empty() && !isSigned &&
+                          node->value.getBit(node->width - 1) >= FVInt::Bit::X;
   return node;
 }
 
@@ -731,7 +738,7 @@ FVInt evaluate(const Node &node, uint64_t width, bool isSigned) {
   };
   switch (node.op) {
   case Op::Literal:
-    return extend(node.value, width, isSigned);
+    return extend(node.value, width, isSigned || node.extendsByTopBit);
   case Op::Plus:
     return operand(0);
   case Op::Negate:
