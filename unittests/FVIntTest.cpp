@@ -429,6 +429,39 @@ TEST(FVIntTest, RoundTripsKnownValuesInOtherRadixes) {
   }
 }
 
+TEST(FVIntTest, WideDecimalMatchesAPInt) {
+  // Wide values are converted by divide and conquer; APInt's own
+  // conversions give the same digits. The cases include runs of zeros and
+  // nines at the splitting points.
+  std::mt19937_64 rng(11);
+  llvm::SmallVector<APInt> values;
+  for (unsigned width : {8000u, 8300u, 20000u, 70000u}) {
+    llvm::SmallVector<uint64_t> words(APInt::getNumWords(width));
+    for (uint64_t &word : words)
+      word = rng();
+    values.push_back(APInt(width, words));
+  }
+  APInt power = FVInt(APInt(70000, 10))
+                    .pow(FVInt(APInt(16, 12000)), false, false)
+                    .getValue();
+  values.push_back(power);     // 1 and 12000 zeros.
+  values.push_back(power - 1); // 12000 nines.
+  values.push_back(power + 1);
+  values.push_back(power * power.lshr(power.getBitWidth() - 40000));
+  for (const APInt &value : values) {
+    llvm::SmallString<64> expected, digits;
+    value.toString(expected, 10, /*Signed=*/false);
+    ASSERT_TRUE(FVInt(value).tryToString(digits, 10, false));
+    ASSERT_EQ(digits.size(), expected.size());
+    EXPECT_TRUE(digits == expected) << "width " << value.getBitWidth();
+    std::optional<FVInt> parsed = FVInt::tryFromString(expected, 10);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->getBitWidth(), 4 * expected.size());
+    EXPECT_TRUE(sameBits(*parsed, FVInt(value)));
+  }
+  EXPECT_FALSE(FVInt::tryFromString(std::string(5000, '1') + "a", 10));
+}
+
 TEST(FVIntTest, PrintChoosesRadix) {
   EXPECT_EQ(printed(makeFV(8, 255, 0)), "255");
   EXPECT_EQ(printed(makeFV(8, 0x0F, 0xF0)), "XF");

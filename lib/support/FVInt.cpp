@@ -6,6 +6,7 @@
 #include "llvm/ADT/ArrayRef.h"
 #include "llvm/ADT/STLExtras.h"
 #include "llvm/ADT/SmallString.h"
+#include "llvm/ADT/bit.h"
 #include "llvm/Support/MathExtras.h"
 #include "llvm/Support/raw_ostream.h"
 
@@ -106,31 +107,6 @@ std::optional<FVInt> fromPowerOfTwoString(llvm::StringRef text, unsigned radix,
   return FVInt(APInt(bitWidth, valueWords), APInt(bitWidth, unknownWords));
 }
 
-/// Reads the digits of `text` in a radix that is not a power of two. Runs of
-/// digits are gathered in a machine word before they are folded into the
-/// result, so the result is multiplied once per run rather than per digit.
-std::optional<FVInt> fromOtherString(llvm::StringRef text, unsigned radix,
-                                     unsigned bitWidth) {
-  APInt value = APInt::getZero(bitWidth);
-  uint64_t run = 0, runScale = 1;
-  for (char c : text) {
-    uint8_t digit = kDigitValues[static_cast<unsigned char>(c)];
-    if (digit >= radix)
-      return std::nullopt;
-    run = run * radix + digit;
-    runScale *= radix;
-    if (runScale > std::numeric_limits<uint64_t>::max() / radix) {
-      value *= runScale;
-      value += run;
-      run = 0;
-      runScale = 1;
-    }
-  }
-  value *= runScale;
-  value += run;
-  return FVInt(value);
-}
-
 /// Writes the digits of a value in the power-of-two `radix`; see
 /// `FVInt::tryToString`.
 bool toPowerOfTwoString(const APInt &value, const APInt &unknown,
@@ -173,11 +149,12 @@ bool toPowerOfTwoString(const APInt &value, const APInt &unknown,
   return true;
 }
 
-/// Writes the digits of a known value in a radix that is not a power of two.
+/// Writes the digits of a known value in a radix that is not a power of two,
+/// run by run.
 /// While the value is wider than a machine word it is divided by the largest
 /// power of the radix that fits one, and each remainder gives a run of digits.
-void toOtherString(const APInt &value, llvm::SmallVectorImpl<char> &out,
-                   unsigned radix, bool upperCase) {
+void toWordRunString(const APInt &value, llvm::SmallVectorImpl<char> &out,
+                     unsigned radix, bool upperCase) {
   const char *digitChars = upperCase ? kUpperDigits : kLowerDigits;
   size_t start = out.size();
   uint64_t top;
@@ -205,6 +182,446 @@ void toOtherString(const APInt &value, llvm::SmallVectorImpl<char> &out,
     top /= radix;
   } while (top != 0);
   std::reverse(out.begin() + start, out.end());
+}
+
+//===----------------------------------------------------------------------===//
+// Digits of wide values in radixes that are not powers of two
+//
+// APInt multiplies and divides in quadratic time, and converting digit group
+// by digit group costs one pass over the value per group, so a value of a
+// few hundred thousand bits took seconds. Wide values are converted by
+// divide and conquer over the powers radix^(runLength * 2^k) instead, on
+// natural numbers held as little-endian words, with Karatsuba
+// multiplication, and with division through reciprocals refined by Newton
+// steps. Narrow values keep the group-by-group loops, which are faster there.
+//===----------------------------------------------------------------------===//
+
+/// A natural number as little-endian words without high zero words.
+using Natural = llvm::SmallVector<uint64_t, 0>;
+
+void trim(Natural &n) {
+  while (!n.empty() && n.back() == 0)
+    n.pop_back();
+}
+
+/// Operands with fewer words are multiplied by the schoolbook method.
+constexpr size_t kKaratsubaThreshold = 32;
+
+/// `r[0, n + m) = a[0, n) * b[0, m)` by the schoolbook method.
+void multiplySchoolbook(const uint64_t *a, size_t n, const uint64_t *b,
+                        size_t m, uint64_t *r) {
+#if defined(__SIZEOF_INT128__)
+  std::fill(r, r + n + m, 0);
+  for (size_t i = 0; i < n; ++i) {
+    uint64_t carry = 0, ai = a[i];
+    for (size_t j = 0; j < m; ++j) {
+      unsigned __int128 t =
+          static_cast<unsigned __int128>(ai) * b[j] + r[i + j] + carry;
+      r[i + j] = static_cast<uint64_t>(t);
+      carry = static_cast<uint64_t>(t >> 64);
+    }
+    r[i + m] = carry;
+  }
+#else
+  if (n == 0 || m == 0) {
+    std::fill(r, r + n + m, 0);
+    return;
+  }
+  APInt::tcFullMultiply(r, a, b, n, m);
+#endif
+}
+
+/// `r[0, rn) += a[0, an)`; the sum must fit in `rn` words.
+void addInto(uint64_t *r, size_t rn, const uint64_t *a, size_t an) {
+  while (an > 0 && a[an - 1] == 0)
+    --an;
+  assert(an <= rn && "sum does not fit");
+  uint64_t carry = 0;
+  size_t i = 0;
+  for (; i < an; ++i) {
+    uint64_t sum = r[i] + a[i];
+    uint64_t carryOut = sum < r[i];
+    r[i] = sum + carry;
+    carry = carryOut | (r[i] < sum);
+  }
+  for (; carry && i < rn; ++i)
+    carry = ++r[i] == 0;
+  assert(!carry && "sum does not fit");
+}
+
+/// `r[0, rn) -= a[0, an)`; the difference must not be negative.
+void subtractFrom(uint64_t *r, size_t rn, const uint64_t *a, size_t an) {
+  while (an > 0 && a[an - 1] == 0)
+    --an;
+  uint64_t borrow = 0;
+  size_t i = 0;
+  for (; i < an; ++i) {
+    uint64_t diff = r[i] - a[i];
+    uint64_t borrowOut = r[i] < a[i];
+    borrowOut |= diff < borrow;
+    r[i] = diff - borrow;
+    borrow = borrowOut;
+  }
+  for (; borrow && i < rn; ++i)
+    borrow = r[i]-- == 0;
+  assert(!borrow && "difference is negative");
+}
+
+/// `r[0, n + m) = a[0, n) * b[0, m)` by Karatsuba's method.
+void multiplyWords(const uint64_t *a, size_t n, const uint64_t *b, size_t m,
+                   uint64_t *r) {
+  if (n < m) {
+    std::swap(a, b);
+    std::swap(n, m);
+  }
+  if (m < kKaratsubaThreshold) {
+    multiplySchoolbook(a, n, b, m, r);
+    return;
+  }
+  if (2 * m <= n) {
+    // Unbalanced: multiply slices of `a` as long as `b`.
+    std::fill(r, r + n + m, 0);
+    Natural slice(2 * m);
+    for (size_t i = 0; i < n; i += m) {
+      size_t length = std::min(m, n - i);
+      multiplyWords(a + i, length, b, m, slice.data());
+      addInto(r + i, n + m - i, slice.data(), length + m);
+    }
+    return;
+  }
+  // a = a1 B^h + a0 and b = b1 B^h + b0, with m >= h.
+  size_t h = (n + 1) / 2;
+  multiplyWords(a, h, b, h, r);                         // z0 = a0 b0
+  multiplyWords(a + h, n - h, b + h, m - h, r + 2 * h); // z2 = a1 b1
+  Natural sumA(h + 1), sumB(h + 1), middle(2 * h + 2);
+  std::copy(a, a + h, sumA.begin());
+  addInto(sumA.data(), h + 1, a + h, n - h);
+  std::copy(b, b + h, sumB.begin());
+  addInto(sumB.data(), h + 1, b + h, m - h);
+  multiplyWords(sumA.data(), h + 1, sumB.data(), h + 1, middle.data());
+  subtractFrom(middle.data(), middle.size(), r, 2 * h);
+  subtractFrom(middle.data(), middle.size(), r + 2 * h, n + m - 2 * h);
+  addInto(r + h, n + m - h, middle.data(), middle.size());
+}
+
+Natural multiply(const Natural &a, const Natural &b) {
+  if (a.empty() || b.empty())
+    return {};
+  Natural product(a.size() + b.size());
+  multiplyWords(a.data(), a.size(), b.data(), b.size(), product.data());
+  trim(product);
+  return product;
+}
+
+int compare(const Natural &a, const Natural &b) {
+  if (a.size() != b.size())
+    return a.size() < b.size() ? -1 : 1;
+  for (size_t i = a.size(); i-- > 0;)
+    if (a[i] != b[i])
+      return a[i] < b[i] ? -1 : 1;
+  return 0;
+}
+
+void add(Natural &a, const Natural &b) {
+  a.resize(std::max(a.size(), b.size()) + 1, 0);
+  addInto(a.data(), a.size(), b.data(), b.size());
+  trim(a);
+}
+
+/// `a -= b`, where `a` is not below `b`.
+void subtract(Natural &a, const Natural &b) {
+  subtractFrom(a.data(), a.size(), b.data(), b.size());
+  trim(a);
+}
+
+unsigned getBitLength(const Natural &n) {
+  return n.empty() ? 0 : n.size() * 64 - llvm::countl_zero(n.back());
+}
+
+/// `n` shifted right by `bits`.
+Natural shiftRight(const Natural &n, unsigned bits) {
+  size_t wordShift = bits / 64;
+  unsigned bitShift = bits % 64;
+  if (wordShift >= n.size())
+    return {};
+  Natural result(n.size() - wordShift);
+  for (size_t i = 0; i < result.size(); ++i) {
+    uint64_t low = n[i + wordShift] >> bitShift;
+    uint64_t high = bitShift && i + wordShift + 1 < n.size()
+                        ? n[i + wordShift + 1] << (64 - bitShift)
+                        : 0;
+    result[i] = low | high;
+  }
+  trim(result);
+  return result;
+}
+
+/// `n` shifted left by `bits`.
+Natural shiftLeft(const Natural &n, unsigned bits) {
+  if (n.empty())
+    return {};
+  size_t wordShift = bits / 64;
+  unsigned bitShift = bits % 64;
+  Natural result(n.size() + wordShift + 1, 0);
+  for (size_t i = 0; i < n.size(); ++i) {
+    result[i + wordShift] |= n[i] << bitShift;
+    if (bitShift)
+      result[i + wordShift + 1] = n[i] >> (64 - bitShift);
+  }
+  trim(result);
+  return result;
+}
+
+Natural getPowerOfTwo(unsigned exponent) {
+  Natural result(exponent / 64 + 1, 0);
+  result.back() = uint64_t(1) << (exponent % 64);
+  return result;
+}
+
+Natural toNatural(const APInt &value) {
+  Natural result(getWords(value));
+  trim(result);
+  return result;
+}
+
+APInt toAPInt(const Natural &n, unsigned bitWidth) {
+  if (n.empty())
+    return APInt::getZero(bitWidth);
+  return APInt(bitWidth, n);
+}
+
+/// The powers radix^(runLength * 2^k) of one radix, where radix^runLength is
+/// the largest power of the radix that fits a word, and the reciprocals that
+/// divide by them.
+class RadixPowers {
+public:
+  explicit RadixPowers(unsigned radix) : radix(radix) {
+    uint64_t run = radix;
+    runLength = 1;
+    while (run <= std::numeric_limits<uint64_t>::max() / radix) {
+      run *= radix;
+      ++runLength;
+    }
+    powers.push_back(Natural{run});
+  }
+
+  unsigned getRadix() const { return radix; }
+
+  /// The number of digits that the power `k` has zeros.
+  size_t getDigits(unsigned k) const { return size_t(runLength) << k; }
+
+  /// radix^(runLength * 2^k).
+  const Natural &getPower(unsigned k) {
+    while (powers.size() <= k)
+      powers.push_back(multiply(powers.back(), powers.back()));
+    return powers[k];
+  }
+
+  /// `x` divided by the power `k`, where `x` is below its square: the
+  /// quotient, and `x` replaced by the remainder.
+  Natural divide(Natural &x, unsigned k) {
+    const Natural &power = getPower(k);
+    const Natural &inverse = getReciprocal(k);
+    unsigned bits = getBitLength(power);
+    // The inverse is within a few units of 2^(2 bits) / power, and
+    // x < 2^(2 bits), so the top bits of x give the quotient within a few
+    // units, which the loops correct.
+    unsigned dropped = bits - 2;
+    Natural quotient = shiftRight(multiply(shiftRight(x, dropped), inverse),
+                                  2 * bits - dropped);
+    Natural product = multiply(quotient, power);
+    while (compare(product, x) > 0) {
+      subtract(quotient, Natural{1});
+      subtract(product, power);
+    }
+    subtract(x, product);
+    while (compare(x, power) >= 0) {
+      subtract(x, power);
+      add(quotient, Natural{1});
+    }
+    return quotient;
+  }
+
+private:
+  /// An estimate of floor(2^(2L) / power k), where L is the bit length of
+  /// the power, within a few units; exact for the levels below the highest
+  /// one asked for, from which the next level's estimate starts.
+  const Natural &getReciprocal(unsigned k) {
+    if (k < exactReciprocals.size())
+      return exactReciprocals[k];
+    while (exactReciprocals.size() < k)
+      exactReciprocals.push_back(
+          computeReciprocal(exactReciprocals.size(), /*exact=*/true));
+    if (topReciprocalLevel != k) {
+      topReciprocal = computeReciprocal(k, /*exact=*/false);
+      topReciprocalLevel = k;
+    }
+    return topReciprocal;
+  }
+
+  Natural computeReciprocal(unsigned k, bool exact) {
+    const Natural &power = getPower(k);
+    unsigned bits = getBitLength(power), shift = 2 * bits;
+    Natural estimate;
+    if (k == 0) {
+      APInt numerator = APInt::getOneBitSet(shift + 1, shift);
+      estimate = toNatural(numerator.udiv(toAPInt(power, shift + 1)));
+    } else {
+      // The square of the previous reciprocal, y, is good to about half the
+      // bits; one Newton step y + y (2^shift - power y) / 2^shift doubles
+      // them. Only the good half of y and the top half of the difference
+      // take part, so the step multiplies half-length numbers.
+      const Natural &previous = exactReciprocals[k - 1];
+      unsigned previousShift = 2 * getBitLength(getPower(k - 1));
+      Natural y =
+          shiftRight(multiply(previous, previous), 2 * previousShift - shift);
+      unsigned kept = bits / 2 + 64;
+      unsigned yDropped = getBitLength(y) > kept ? getBitLength(y) - kept : 0;
+      y = shiftRight(y, yDropped);
+      Natural scaled = multiply(power, y);
+      Natural one = getPowerOfTwo(shift - yDropped);
+      bool below = compare(scaled, one) <= 0;
+      Natural difference = below ? one : scaled;
+      subtract(difference, below ? scaled : one);
+      unsigned differenceDropped =
+          getBitLength(difference) > kept ? getBitLength(difference) - kept : 0;
+      difference = shiftRight(difference, differenceDropped);
+      assert(shift >= 2 * yDropped + differenceDropped &&
+             "Newton step scales down");
+      Natural step = shiftRight(multiply(y, difference),
+                                shift - 2 * yDropped - differenceDropped);
+      estimate = shiftLeft(y, yDropped);
+      if (below) {
+        add(estimate, step);
+      } else {
+        add(step, Natural{1});
+        subtract(estimate, step);
+      }
+    }
+    if (!exact)
+      return estimate;
+    // Make the estimate exact: 0 <= 2^shift - power * estimate < power.
+    Natural product = multiply(power, estimate);
+    Natural one = getPowerOfTwo(shift);
+    while (compare(product, one) > 0) {
+      subtract(estimate, Natural{1});
+      subtract(product, power);
+    }
+    Natural remainder = one;
+    subtract(remainder, product);
+    while (compare(remainder, power) >= 0) {
+      add(estimate, Natural{1});
+      subtract(remainder, power);
+    }
+    return estimate;
+  }
+
+  unsigned radix;
+  unsigned runLength;
+  llvm::SmallVector<Natural> powers;
+  llvm::SmallVector<Natural> exactReciprocals;
+  Natural topReciprocal;
+  unsigned topReciprocalLevel = ~0u;
+};
+
+/// Values and digit strings up to this many runs of digits are converted
+/// run by run.
+constexpr unsigned kLeafRunsLog2 = 5;
+
+/// The value of `text`, digits of `radix` that have been checked, at
+/// `bitWidth` bits, folding one run of digits at a time.
+APInt readDigitRuns(llvm::StringRef text, unsigned radix, unsigned bitWidth) {
+  APInt value = APInt::getZero(bitWidth);
+  uint64_t run = 0, runScale = 1;
+  for (char c : text) {
+    run = run * radix + kDigitValues[static_cast<unsigned char>(c)];
+    runScale *= radix;
+    if (runScale > std::numeric_limits<uint64_t>::max() / radix) {
+      value *= runScale;
+      value += run;
+      run = 0;
+      runScale = 1;
+    }
+  }
+  value *= runScale;
+  value += run;
+  return value;
+}
+
+/// The value of the checked digits `text`, split at a power of the radix
+/// while they are longer than a leaf.
+Natural readDigits(llvm::StringRef text, RadixPowers &powers) {
+  size_t leafDigits = powers.getDigits(kLeafRunsLog2);
+  if (text.size() <= leafDigits)
+    return toNatural(
+        readDigitRuns(text, powers.getRadix(),
+                      text.size() * getBitsPerDigit(powers.getRadix())));
+  unsigned k = kLeafRunsLog2;
+  while (powers.getDigits(k + 1) < text.size())
+    ++k;
+  size_t split = text.size() - powers.getDigits(k);
+  Natural value =
+      multiply(readDigits(text.take_front(split), powers), powers.getPower(k));
+  add(value, readDigits(text.drop_front(split), powers));
+  return value;
+}
+
+/// Appends the digits of `x`, which is below the square of the power `k`,
+/// padded with zeros to `width` digits unless `width` is 0.
+void writeDigits(Natural x, unsigned k, size_t width, RadixPowers &powers,
+                 llvm::SmallVectorImpl<char> &out, bool upperCase) {
+  if (k < kLeafRunsLog2) {
+    size_t start = out.size();
+    toWordRunString(toAPInt(x, std::max(getBitLength(x), 1u)), out,
+                    powers.getRadix(), upperCase);
+    size_t written = out.size() - start;
+    if (width > written)
+      out.insert(out.begin() + start, width - written, '0');
+    return;
+  }
+  Natural quotient = powers.divide(x, k);
+  if (width == 0 && quotient.empty()) {
+    writeDigits(std::move(x), k - 1, 0, powers, out, upperCase);
+    return;
+  }
+  writeDigits(std::move(quotient), k - 1, width ? powers.getDigits(k) : 0,
+              powers, out, upperCase);
+  writeDigits(std::move(x), k - 1, powers.getDigits(k), powers, out, upperCase);
+}
+
+/// Values with more bits than this are converted by divide and conquer.
+constexpr unsigned kDivideAndConquerBits = 1u << 13;
+
+/// Digit strings longer than this are converted by divide and conquer.
+constexpr size_t kDivideAndConquerDigits = 2500;
+
+/// Reads the digits of `text` in a radix that is not a power of two.
+std::optional<FVInt> fromOtherString(llvm::StringRef text, unsigned radix,
+                                     unsigned bitWidth) {
+  if (llvm::any_of(text, [&](char c) {
+        return kDigitValues[static_cast<unsigned char>(c)] >= radix;
+      }))
+    return std::nullopt;
+  if (text.size() <= kDivideAndConquerDigits)
+    return FVInt(readDigitRuns(text, radix, bitWidth));
+  RadixPowers powers(radix);
+  return FVInt(toAPInt(readDigits(text, powers), bitWidth));
+}
+
+/// Writes the digits of a known value in a radix that is not a power of two.
+void toOtherString(const APInt &value, llvm::SmallVectorImpl<char> &out,
+                   unsigned radix, bool upperCase) {
+  if (value.getActiveBits() <= kDivideAndConquerBits) {
+    toWordRunString(value, out, radix, upperCase);
+    return;
+  }
+  Natural x = toNatural(value);
+  RadixPowers powers(radix);
+  unsigned k = kLeafRunsLog2;
+  // x < 2^bits <= (power k)^2 once bits <= 2 (bitLength(power k) - 1).
+  while (getBitLength(x) + 2 > 2 * getBitLength(powers.getPower(k)))
+    ++k;
+  writeDigits(std::move(x), k, 0, powers, out, upperCase);
 }
 
 /// Builds the value whose words `fn(valueA, unknownA, valueB, unknownB,
