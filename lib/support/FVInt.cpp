@@ -643,11 +643,21 @@ template <typename Fn> FVInt mapWords(const FVInt &a, const FVInt &b, Fn fn) {
                  APInt(bitWidth, unknown, /*isSigned=*/false,
                        /*implicitTrunc=*/true));
   }
-  unsigned numWords = APInt::getNumWords(bitWidth);
-  llvm::SmallVector<uint64_t, 8> value(numWords), unknown(numWords);
+  // The words are written in place into the result's own vectors, which
+  // are not const objects; going through `llvm::APInt`'s word-array
+  // constructor instead copied both vectors once more and doubled the time.
+  APInt value = APInt::getZero(bitWidth), unknown = APInt::getZero(bitWidth);
+  uint64_t *valueWords = const_cast<uint64_t *>(value.getRawData());
+  uint64_t *unknownWords = const_cast<uint64_t *>(unknown.getRawData());
+  unsigned numWords = value.getNumWords();
   for (unsigned i = 0; i < numWords; ++i)
-    fn(av[i], au[i], bv[i], bu[i], value[i], unknown[i]);
-  return FVInt(APInt(bitWidth, value), APInt(bitWidth, unknown));
+    fn(av[i], au[i], bv[i], bu[i], valueWords[i], unknownWords[i]);
+  // The unused bits of the top word must stay 0.
+  if (unsigned usedBits = bitWidth % 64) {
+    valueWords[numWords - 1] &= ~uint64_t(0) >> (64 - usedBits);
+    unknownWords[numWords - 1] &= ~uint64_t(0) >> (64 - usedBits);
+  }
+  return FVInt(std::move(value), std::move(unknown));
 }
 
 /// Whether `fn(valueA, unknownA, valueB, unknownB)` holds for some word of
@@ -664,6 +674,28 @@ template <typename Fn> bool anyWord(const FVInt &a, const FVInt &b, Fn fn) {
       return true;
   return false;
 }
+
+/// The word functions of the bitwise operations for `mapWords`: a known 0
+/// wins AND, a known 1 wins OR, and any unknown bit makes XOR unknown.
+constexpr auto andWords = [](uint64_t av, uint64_t au, uint64_t bv, uint64_t bu,
+                             uint64_t &value, uint64_t &unknown) {
+  // Not a known 0 on either side, and not known 1s on both.
+  unknown = (au | av) & (bu | bv) & (au | bu);
+  value = av & bv & ~unknown;
+};
+
+constexpr auto orWords = [](uint64_t av, uint64_t au, uint64_t bv, uint64_t bu,
+                            uint64_t &value, uint64_t &unknown) {
+  uint64_t one = (av & ~au) | (bv & ~bu);
+  unknown = (au | bu) & ~one;
+  value = one;
+};
+
+constexpr auto xorWords = [](uint64_t av, uint64_t au, uint64_t bv, uint64_t bu,
+                             uint64_t &value, uint64_t &unknown) {
+  unknown = au | bu;
+  value = (av ^ bv) & ~unknown;
+};
 
 FVInt getKnownBit(bool bit) { return FVInt(APInt(1, bit)); }
 FVInt getXBit() { return FVInt::fromBit(FVInt::Bit::X); }
@@ -715,6 +747,23 @@ APInt powModWidth(const APInt &base, const APInt &exponent) {
 // Value model
 //===----------------------------------------------------------------------===//
 
+bool FVInt::anyBitSet(const APInt &bits) {
+  const uint64_t *words = bits.getRawData();
+  unsigned numWords = bits.getNumWords(), i = 0;
+  constexpr unsigned kBlock = 8;
+  for (; i + kBlock <= numWords; i += kBlock) {
+    uint64_t any = 0;
+    for (unsigned j = 0; j < kBlock; ++j)
+      any |= words[i + j];
+    if (any)
+      return true;
+  }
+  for (; i < numWords; ++i)
+    if (words[i])
+      return true;
+  return false;
+}
+
 FVInt FVInt::zext(unsigned bitWidth) const {
   return FVInt(value.zext(bitWidth), unknown.zext(bitWidth));
 }
@@ -761,14 +810,7 @@ FVInt &FVInt::operator&=(const FVInt &rhs) {
     value &= rhs.value;
     return *this;
   }
-  return *this = mapWords(*this, rhs,
-                          [](uint64_t av, uint64_t au, uint64_t bv, uint64_t bu,
-                             uint64_t &value, uint64_t &unknown) {
-                            // Not a known 0 on either side, and not known 1s
-                            // on both.
-                            unknown = (au | av) & (bu | bv) & (au | bu);
-                            value = av & bv & ~unknown;
-                          });
+  return *this = mapWords(*this, rhs, andWords);
 }
 
 FVInt &FVInt::operator|=(const FVInt &rhs) {
@@ -776,13 +818,7 @@ FVInt &FVInt::operator|=(const FVInt &rhs) {
     value |= rhs.value;
     return *this;
   }
-  return *this = mapWords(*this, rhs,
-                          [](uint64_t av, uint64_t au, uint64_t bv, uint64_t bu,
-                             uint64_t &value, uint64_t &unknown) {
-                            uint64_t one = (av & ~au) | (bv & ~bu);
-                            unknown = (au | bu) & ~one;
-                            value = one;
-                          });
+  return *this = mapWords(*this, rhs, orWords);
 }
 
 FVInt &FVInt::operator^=(const FVInt &rhs) {
@@ -790,12 +826,25 @@ FVInt &FVInt::operator^=(const FVInt &rhs) {
     value ^= rhs.value;
     return *this;
   }
-  return *this = mapWords(*this, rhs,
-                          [](uint64_t av, uint64_t au, uint64_t bv, uint64_t bu,
-                             uint64_t &value, uint64_t &unknown) {
-                            unknown = au | bu;
-                            value = (av ^ bv) & ~unknown;
-                          });
+  return *this = mapWords(*this, rhs, xorWords);
+}
+
+FVInt korvi::operator&(const FVInt &lhs, const FVInt &rhs) {
+  if (!lhs.hasUnknown() && !rhs.hasUnknown())
+    return FVInt(lhs.getValue() & rhs.getValue());
+  return mapWords(lhs, rhs, andWords);
+}
+
+FVInt korvi::operator|(const FVInt &lhs, const FVInt &rhs) {
+  if (!lhs.hasUnknown() && !rhs.hasUnknown())
+    return FVInt(lhs.getValue() | rhs.getValue());
+  return mapWords(lhs, rhs, orWords);
+}
+
+FVInt korvi::operator^(const FVInt &lhs, const FVInt &rhs) {
+  if (!lhs.hasUnknown() && !rhs.hasUnknown())
+    return FVInt(lhs.getValue() ^ rhs.getValue());
+  return mapWords(lhs, rhs, xorWords);
 }
 
 FVInt FVInt::xnor(const FVInt &rhs) const {
@@ -813,20 +862,26 @@ FVInt FVInt::xnor(const FVInt &rhs) const {
 }
 
 FVInt FVInt::reduceAnd() const {
-  // A known 0 is a bit with neither the value nor the unknown bit set.
-  if (!(value | unknown).isAllOnes())
-    return getKnownBit(false);
+  // A known 0 is a bit with neither the value nor the unknown bit set; the
+  // unused bits of the top word are neither.
+  const uint64_t *v = value.getRawData(), *u = unknown.getRawData();
+  unsigned numWords = value.getNumWords(), bitWidth = getBitWidth();
+  for (unsigned i = 0; i < numWords; ++i) {
+    uint64_t used = i + 1 == numWords && bitWidth % 64
+                        ? ~uint64_t(0) >> (64 - bitWidth % 64)
+                        : ~uint64_t(0);
+    if (~(v[i] | u[i]) & used)
+      return getKnownBit(false);
+  }
   return hasUnknown() ? getXBit() : getKnownBit(true);
 }
 
 FVInt FVInt::reduceOr() const {
-  if (!hasUnknown())
-    return getKnownBit(!value.isZero());
-  bool anyOne =
-      anyWord(*this, *this, [](uint64_t v, uint64_t u, uint64_t, uint64_t) {
+  if (anyWord(*this, *this, [](uint64_t v, uint64_t u, uint64_t, uint64_t) {
         return (v & ~u) != 0;
-      });
-  return anyOne ? getKnownBit(true) : getXBit();
+      }))
+    return getKnownBit(true);
+  return hasUnknown() ? getXBit() : getKnownBit(false);
 }
 
 FVInt FVInt::reduceXor() const {
@@ -845,14 +900,15 @@ FVInt FVInt::logicalOr(const FVInt &rhs) const {
 }
 
 FVInt FVInt::logicalEq(const FVInt &rhs) const {
-  if (!hasUnknown() && !rhs.hasUnknown())
-    return getKnownBit(value == rhs.value);
+  // One pass that stops at the first known difference.
+  bool anyUnknown = false;
   if (anyWord(*this, rhs,
-              [](uint64_t av, uint64_t au, uint64_t bv, uint64_t bu) {
+              [&](uint64_t av, uint64_t au, uint64_t bv, uint64_t bu) {
+                anyUnknown |= (au | bu) != 0;
                 return ((av ^ bv) & ~(au | bu)) != 0;
               }))
     return getKnownBit(false);
-  return getXBit();
+  return anyUnknown ? getXBit() : getKnownBit(true);
 }
 
 FVInt FVInt::caseEq(const FVInt &rhs) const {
@@ -860,20 +916,16 @@ FVInt FVInt::caseEq(const FVInt &rhs) const {
 }
 
 FVInt FVInt::wildcardEq(const FVInt &rhs) const {
-  if (!rhs.hasUnknown())
-    return logicalEq(rhs);
   // Over the bits that `rhs` knows: a known difference gives 0, an unknown
   // bit of this value X.
+  bool anyUnknown = false;
   if (anyWord(*this, rhs,
-              [](uint64_t av, uint64_t au, uint64_t bv, uint64_t bu) {
+              [&](uint64_t av, uint64_t au, uint64_t bv, uint64_t bu) {
+                anyUnknown |= (au & ~bu) != 0;
                 return ((av ^ bv) & ~(au | bu)) != 0;
               }))
     return getKnownBit(false);
-  if (anyWord(*this, rhs, [](uint64_t, uint64_t au, uint64_t, uint64_t bu) {
-        return (au & ~bu) != 0;
-      }))
-    return getXBit();
-  return getKnownBit(true);
+  return anyUnknown ? getXBit() : getKnownBit(true);
 }
 
 FVInt FVInt::ult(const FVInt &rhs) const {
@@ -908,6 +960,24 @@ FVInt &FVInt::operator*=(const FVInt &rhs) {
     return *this = getAllX(getBitWidth());
   value *= rhs.value;
   return *this;
+}
+
+FVInt korvi::operator+(const FVInt &lhs, const FVInt &rhs) {
+  if (lhs.hasUnknown() || rhs.hasUnknown())
+    return FVInt::getAllX(lhs.getBitWidth());
+  return FVInt(lhs.getValue() + rhs.getValue());
+}
+
+FVInt korvi::operator-(const FVInt &lhs, const FVInt &rhs) {
+  if (lhs.hasUnknown() || rhs.hasUnknown())
+    return FVInt::getAllX(lhs.getBitWidth());
+  return FVInt(lhs.getValue() - rhs.getValue());
+}
+
+FVInt korvi::operator*(const FVInt &lhs, const FVInt &rhs) {
+  if (lhs.hasUnknown() || rhs.hasUnknown())
+    return FVInt::getAllX(lhs.getBitWidth());
+  return FVInt(lhs.getValue() * rhs.getValue());
 }
 
 FVInt FVInt::udiv(const FVInt &rhs) const {

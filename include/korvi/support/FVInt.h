@@ -49,8 +49,9 @@ public:
   FVInt() : FVInt(llvm::APInt()) {}
 
   /// A fully known integer equal to `value`.
-  explicit FVInt(const llvm::APInt &value)
-      : value(value), unknown(llvm::APInt::getZero(value.getBitWidth())) {}
+  explicit FVInt(llvm::APInt value)
+      : value(std::move(value)),
+        unknown(llvm::APInt::getZero(this->value.getBitWidth())) {}
 
   /// The integer with the given value and unknown bits, which must have the
   /// same width.
@@ -70,7 +71,9 @@ public:
   const llvm::APInt &getUnknown() const { return unknown; }
 
   /// Whether any bit is X or Z.
-  bool hasUnknown() const { return !unknown.isZero(); }
+  bool hasUnknown() const {
+    return unknown.isSingleWord() ? !unknown.isZero() : anyBitSet(unknown);
+  }
 
   /// The logic value of bit `index`, which must be below the width.
   Bit getBit(unsigned index) const {
@@ -289,16 +292,25 @@ public:
   bool operator!=(const FVInt &other) const { return !(*this == other); }
 
 private:
+  /// Whether any bit of a multi-word `bits` is set. `llvm::APInt::isZero`
+  /// counts leading zeros word by word, which took more than half the time
+  /// of a fully known 65,536-bit AND; an OR over blocks of words is several
+  /// times faster.
+  static bool anyBitSet(const llvm::APInt &bits);
+
   llvm::APInt value;
   llvm::APInt unknown;
 };
 
-inline FVInt operator&(FVInt lhs, const FVInt &rhs) { return lhs &= rhs; }
-inline FVInt operator|(FVInt lhs, const FVInt &rhs) { return lhs |= rhs; }
-inline FVInt operator^(FVInt lhs, const FVInt &rhs) { return lhs ^= rhs; }
-inline FVInt operator+(FVInt lhs, const FVInt &rhs) { return lhs += rhs; }
-inline FVInt operator-(FVInt lhs, const FVInt &rhs) { return lhs -= rhs; }
-inline FVInt operator*(FVInt lhs, const FVInt &rhs) { return lhs *= rhs; }
+/// The bitwise and arithmetic operations of `FVInt::operator&=` and its
+/// siblings, into a new value.
+FVInt operator&(const FVInt &lhs, const FVInt &rhs);
+FVInt operator|(const FVInt &lhs, const FVInt &rhs);
+FVInt operator^(const FVInt &lhs, const FVInt &rhs);
+FVInt operator+(const FVInt &lhs, const FVInt &rhs);
+FVInt operator-(const FVInt &lhs, const FVInt &rhs);
+FVInt operator*(const FVInt &lhs, const FVInt &rhs);
+
 /// Two's-complement negation as `FVInt::negate` makes it.
 inline FVInt operator-(FVInt value) {
   value.negate();
