@@ -209,6 +209,14 @@ private:
   /// Reads the next token into `current`; reports a character that starts
   /// none and returns false.
   bool lex();
+  /// Reads past the operator `op`, or reports `message` at the current token
+  /// and returns false.
+  bool expect(StringRef op, const llvm::Twine &message) {
+    if (isOperator(op))
+      return lex();
+    emitError(loc(), message);
+    return false;
+  }
   /// Reads a literal token from `pos`, which is at a digit or an apostrophe.
   bool lexNumber();
 
@@ -314,9 +322,7 @@ NodePtr Parser::parseExpression() {
   NodePtr lhs = parseExpression();
   if (!lhs)
     return nullptr;
-  if (!isOperator(":"))
-    return fail(loc(), "expected ':' in conditional expression");
-  if (!lex())
+  if (!expect(":", "expected ':' in conditional expression"))
     return nullptr;
   NodePtr rhs = parseExpression();
   if (!rhs)
@@ -403,16 +409,12 @@ NodePtr Parser::parsePrimary() {
   }
   if (isOperator("{"))
     return parseBraces();
-  if (!isOperator("("))
-    return fail(loc(), "expected an expression");
-  if (!lex())
+  if (!expect("(", "expected an expression"))
     return nullptr;
   NodePtr inner = parseExpression();
   if (!inner)
     return nullptr;
-  if (!isOperator(")"))
-    return fail(loc(), "expected ')'");
-  if (!lex())
+  if (!expect(")", "expected ')'"))
     return nullptr;
   return inner;
 }
@@ -429,16 +431,12 @@ NodePtr Parser::parseSystemCall() {
     return fail(at, "unknown system function '" + name + "'");
   if (!lex())
     return nullptr;
-  if (!isOperator("("))
-    return fail(loc(), "expected '(' after '" + name + "'");
-  if (!lex())
+  if (!expect("(", "expected '(' after '" + name + "'"))
     return nullptr;
   NodePtr operand = parseExpression();
   if (!operand)
     return nullptr;
-  if (!isOperator(")"))
-    return fail(loc(), "expected ')'");
-  if (!lex())
+  if (!expect(")", "expected ')'"))
     return nullptr;
   NodePtr node = makeNode(op, at, operand->width, op == Op::Signed);
   node->operands.push_back(std::move(operand));
@@ -476,9 +474,7 @@ NodePtr Parser::parseBraces() {
     NodePtr inner = parseBraces();
     if (!inner)
       return nullptr;
-    if (!isOperator("}"))
-      return fail(loc(), "expected '}' after replicated concatenation");
-    if (!lex())
+    if (!expect("}", "expected '}' after replicated concatenation"))
       return nullptr;
     if (count * inner->width > kMaxWidth)
       return fail(at, "replication is wider than " + llvm::Twine(kMaxWidth) +
@@ -499,9 +495,7 @@ NodePtr Parser::parseBraces() {
       return nullptr;
     node->operands.push_back(std::move(operand));
   }
-  if (!isOperator("}"))
-    return fail(loc(), "expected ',' or '}' in concatenation");
-  if (!lex())
+  if (!expect("}", "expected ',' or '}' in concatenation"))
     return nullptr;
   for (const NodePtr &operand : node->operands) {
     if (operand->isUnsizedLiteral)
@@ -629,9 +623,11 @@ NodePtr Parser::parseLiteral(StringRef token) {
     if (needed > kMaxWidth)
       return fail(at,
                   "literal is wider than " + llvm::Twine(kMaxWidth) + " bits");
-    value = value.getBitWidth() > kUnsizedWidth
-                ? value.trunc(std::max(kUnsizedWidth, needed))
-                : value.zext(kUnsizedWidth);
+    // Wider than 32 bits, it gets a bit more than its digits need, so that
+    // it stays positive.
+    unsigned width = needed > kUnsizedWidth ? needed + 1 : kUnsizedWidth;
+    value =
+        value.getBitWidth() >= width ? value.trunc(width) : value.zext(width);
     node = makeNode(Op::Literal, at, value.getBitWidth(), true);
     node->value = std::move(value);
     node->isUnsizedLiteral = true;

@@ -79,10 +79,15 @@ class Generator:
         rng = self.rng
         r = rng.random()
         if not sized_only and r < 0.15:
+            # Below 2^31, for the same reason.
             return str(rng.choice([rng.randrange(0, 20),
                                    rng.randrange(0, 1 << 31)]))
         if not sized_only and r < 0.25:
-            # Unsized based literals of at most 32 bits. Never signed:
+            # Unsized based literals of at most 32 bits: with
+            # -gstrict-expr-width Icarus Verilog truncates wider ones to 32
+            # bits, where korvi-tool keeps their digits, as 5.7.1 allows ("The
+            # number of bits that make up an unsized number ... shall be at
+            # least 32"). Never signed:
             # Icarus Verilog sign-extends an unsized signed based literal
             # from its digits ('sb1 reads as -1), where 5.7.1 says "If the
             # size of the unsigned number is smaller than the size specified
