@@ -829,21 +829,15 @@ FVInt &FVInt::operator^=(const FVInt &rhs) {
   return *this = mapWords(*this, rhs, xorWords);
 }
 
-FVInt korvi::operator&(const FVInt &lhs, const FVInt &rhs) {
-  if (!lhs.hasUnknown() && !rhs.hasUnknown())
-    return FVInt(lhs.getValue() & rhs.getValue());
+FVInt detail::andWithUnknown(const FVInt &lhs, const FVInt &rhs) {
   return mapWords(lhs, rhs, andWords);
 }
 
-FVInt korvi::operator|(const FVInt &lhs, const FVInt &rhs) {
-  if (!lhs.hasUnknown() && !rhs.hasUnknown())
-    return FVInt(lhs.getValue() | rhs.getValue());
+FVInt detail::orWithUnknown(const FVInt &lhs, const FVInt &rhs) {
   return mapWords(lhs, rhs, orWords);
 }
 
-FVInt korvi::operator^(const FVInt &lhs, const FVInt &rhs) {
-  if (!lhs.hasUnknown() && !rhs.hasUnknown())
-    return FVInt(lhs.getValue() ^ rhs.getValue());
+FVInt detail::xorWithUnknown(const FVInt &lhs, const FVInt &rhs) {
   return mapWords(lhs, rhs, xorWords);
 }
 
@@ -960,24 +954,6 @@ FVInt &FVInt::operator*=(const FVInt &rhs) {
     return *this = getAllX(getBitWidth());
   value *= rhs.value;
   return *this;
-}
-
-FVInt korvi::operator+(const FVInt &lhs, const FVInt &rhs) {
-  if (lhs.hasUnknown() || rhs.hasUnknown())
-    return FVInt::getAllX(lhs.getBitWidth());
-  return FVInt(lhs.getValue() + rhs.getValue());
-}
-
-FVInt korvi::operator-(const FVInt &lhs, const FVInt &rhs) {
-  if (lhs.hasUnknown() || rhs.hasUnknown())
-    return FVInt::getAllX(lhs.getBitWidth());
-  return FVInt(lhs.getValue() - rhs.getValue());
-}
-
-FVInt korvi::operator*(const FVInt &lhs, const FVInt &rhs) {
-  if (lhs.hasUnknown() || rhs.hasUnknown())
-    return FVInt::getAllX(lhs.getBitWidth());
-  return FVInt(lhs.getValue() * rhs.getValue());
 }
 
 FVInt FVInt::udiv(const FVInt &rhs) const {

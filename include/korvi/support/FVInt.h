@@ -302,14 +302,53 @@ private:
   llvm::APInt unknown;
 };
 
-/// The bitwise and arithmetic operations of `FVInt::operator&=` and its
-/// siblings, into a new value.
-FVInt operator&(const FVInt &lhs, const FVInt &rhs);
-FVInt operator|(const FVInt &lhs, const FVInt &rhs);
-FVInt operator^(const FVInt &lhs, const FVInt &rhs);
-FVInt operator+(const FVInt &lhs, const FVInt &rhs);
-FVInt operator-(const FVInt &lhs, const FVInt &rhs);
-FVInt operator*(const FVInt &lhs, const FVInt &rhs);
+namespace detail {
+/// The bitwise operations of `operator&`, `operator|` and `operator^` when
+/// an operand has unknown bits.
+FVInt andWithUnknown(const FVInt &lhs, const FVInt &rhs);
+FVInt orWithUnknown(const FVInt &lhs, const FVInt &rhs);
+FVInt xorWithUnknown(const FVInt &lhs, const FVInt &rhs);
+} // namespace detail
+
+// The bitwise and arithmetic operations of `FVInt::operator&=` and its
+// siblings, into a new value. They are inline so that fully known values of
+// a word cost what the inline `llvm::APInt` operations cost.
+
+inline FVInt operator&(const FVInt &lhs, const FVInt &rhs) {
+  if (!lhs.hasUnknown() && !rhs.hasUnknown())
+    return FVInt(lhs.getValue() & rhs.getValue());
+  return detail::andWithUnknown(lhs, rhs);
+}
+
+inline FVInt operator|(const FVInt &lhs, const FVInt &rhs) {
+  if (!lhs.hasUnknown() && !rhs.hasUnknown())
+    return FVInt(lhs.getValue() | rhs.getValue());
+  return detail::orWithUnknown(lhs, rhs);
+}
+
+inline FVInt operator^(const FVInt &lhs, const FVInt &rhs) {
+  if (!lhs.hasUnknown() && !rhs.hasUnknown())
+    return FVInt(lhs.getValue() ^ rhs.getValue());
+  return detail::xorWithUnknown(lhs, rhs);
+}
+
+inline FVInt operator+(const FVInt &lhs, const FVInt &rhs) {
+  if (lhs.hasUnknown() || rhs.hasUnknown())
+    return FVInt::getAllX(lhs.getBitWidth());
+  return FVInt(lhs.getValue() + rhs.getValue());
+}
+
+inline FVInt operator-(const FVInt &lhs, const FVInt &rhs) {
+  if (lhs.hasUnknown() || rhs.hasUnknown())
+    return FVInt::getAllX(lhs.getBitWidth());
+  return FVInt(lhs.getValue() - rhs.getValue());
+}
+
+inline FVInt operator*(const FVInt &lhs, const FVInt &rhs) {
+  if (lhs.hasUnknown() || rhs.hasUnknown())
+    return FVInt::getAllX(lhs.getBitWidth());
+  return FVInt(lhs.getValue() * rhs.getValue());
+}
 
 /// Two's-complement negation as `FVInt::negate` makes it.
 inline FVInt operator-(FVInt value) {
