@@ -211,7 +211,8 @@ constexpr size_t kKaratsubaThreshold = 32;
 void multiplySchoolbook(const uint64_t *a, size_t n, const uint64_t *b,
                         size_t m, uint64_t *r) {
 #if defined(__SIZEOF_INT128__)
-  std::fill(r, r + n + m, 0);
+  // Row 0 writes the words of the result, the others add to them.
+  std::fill(r, r + m, 0);
   for (size_t i = 0; i < n; ++i) {
     uint64_t carry = 0, ai = a[i];
     for (size_t j = 0; j < m; ++j) {
@@ -267,9 +268,12 @@ void subtractFrom(uint64_t *r, size_t rn, const uint64_t *a, size_t an) {
   assert(!borrow && "difference is negative");
 }
 
-/// `r[0, n + m) = a[0, n) * b[0, m)` by Karatsuba's method.
+/// `r[0, n + m) = a[0, n) * b[0, m)` by Karatsuba's method. `scratch` has
+/// room for `getScratchWords(n + m)` words, which the calls below it reuse;
+/// allocating the temporaries on each call cost as much as the products of
+/// the base case.
 void multiplyWords(const uint64_t *a, size_t n, const uint64_t *b, size_t m,
-                   uint64_t *r) {
+                   uint64_t *r, uint64_t *scratch) {
   if (n < m) {
     std::swap(a, b);
     std::swap(n, m);
@@ -281,34 +285,45 @@ void multiplyWords(const uint64_t *a, size_t n, const uint64_t *b, size_t m,
   if (2 * m <= n) {
     // Unbalanced: multiply slices of `a` as long as `b`.
     std::fill(r, r + n + m, 0);
-    Natural slice(2 * m);
+    uint64_t *slice = scratch;
     for (size_t i = 0; i < n; i += m) {
       size_t length = std::min(m, n - i);
-      multiplyWords(a + i, length, b, m, slice.data());
-      addInto(r + i, n + m - i, slice.data(), length + m);
+      multiplyWords(a + i, length, b, m, slice, scratch + 2 * m);
+      addInto(r + i, n + m - i, slice, length + m);
     }
     return;
   }
   // a = a1 B^h + a0 and b = b1 B^h + b0, with m >= h.
   size_t h = (n + 1) / 2;
-  multiplyWords(a, h, b, h, r);                         // z0 = a0 b0
-  multiplyWords(a + h, n - h, b + h, m - h, r + 2 * h); // z2 = a1 b1
-  Natural sumA(h + 1), sumB(h + 1), middle(2 * h + 2);
-  std::copy(a, a + h, sumA.begin());
-  addInto(sumA.data(), h + 1, a + h, n - h);
-  std::copy(b, b + h, sumB.begin());
-  addInto(sumB.data(), h + 1, b + h, m - h);
-  multiplyWords(sumA.data(), h + 1, sumB.data(), h + 1, middle.data());
-  subtractFrom(middle.data(), middle.size(), r, 2 * h);
-  subtractFrom(middle.data(), middle.size(), r + 2 * h, n + m - 2 * h);
-  addInto(r + h, n + m - h, middle.data(), middle.size());
+  uint64_t *sumA = scratch, *sumB = sumA + h + 1, *middle = sumB + h + 1;
+  uint64_t *rest = middle + 2 * h + 2;
+  multiplyWords(a, h, b, h, r, rest);                         // z0 = a0 b0
+  multiplyWords(a + h, n - h, b + h, m - h, r + 2 * h, rest); // z2 = a1 b1
+  std::copy(a, a + h, sumA);
+  sumA[h] = 0;
+  addInto(sumA, h + 1, a + h, n - h);
+  std::copy(b, b + h, sumB);
+  sumB[h] = 0;
+  addInto(sumB, h + 1, b + h, m - h);
+  multiplyWords(sumA, h + 1, sumB, h + 1, middle, rest);
+  subtractFrom(middle, 2 * h + 2, r, 2 * h);
+  subtractFrom(middle, 2 * h + 2, r + 2 * h, n + m - 2 * h);
+  addInto(r + h, n + m - h, middle, 2 * h + 2);
 }
+
+/// Enough scratch words for `multiplyWords` on operands of `total` words
+/// together: each level takes at most three times its larger operand and
+/// passes on a problem about half as large, plus two words.
+size_t getScratchWords(size_t total) { return 6 * total + 64; }
 
 Natural multiply(const Natural &a, const Natural &b) {
   if (a.empty() || b.empty())
     return {};
   Natural product(a.size() + b.size());
-  multiplyWords(a.data(), a.size(), b.data(), b.size(), product.data());
+  llvm::SmallVector<uint64_t, 0> scratch;
+  scratch.resize_for_overwrite(getScratchWords(product.size()));
+  multiplyWords(a.data(), a.size(), b.data(), b.size(), product.data(),
+                scratch.data());
   trim(product);
   return product;
 }
