@@ -69,7 +69,9 @@ const Input &getInput(unsigned bitWidth, unsigned radix) {
   Input input;
   input.known = makeKnownValue(bitWidth);
   llvm::SmallString<128> digits;
-  input.known.toString(digits, radix, /*Signed=*/false);
+  // FVInt's own digits, which are APInt's: APInt would take minutes to
+  // write the widest input in decimal.
+  FVInt(input.known).tryToString(digits, radix, /*upperCase=*/true);
   input.knownDigits = digits.str().str();
   if (llvm::isPowerOf2_32(radix)) {
     input.unknownDigits = makeUnknownDigits(bitWidth, radix);
