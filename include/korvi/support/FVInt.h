@@ -124,11 +124,12 @@ public:
   //
   // They follow the rules of SystemVerilog (IEEE 1800-2017, clause 11.4): an
   // operation that reads a Z bit treats it as X, so none of them yields Z
-  // except those that only move bits (shifts, concatenation, replication,
-  // selection, extension). Binary operations take operands of one width,
-  // except where noted; sizing the operands is the caller's part. When no
-  // operand has an unknown bit, each operation costs what the `llvm::APInt`
-  // operation costs.
+  // except those that only move or pick bits (shifts, concatenation,
+  // replication, bit and part selection, extension, and `select` under a
+  // known condition). Binary operations take operands of one width, except
+  // where noted; sizing the operands is the caller's part. When no operand
+  // has an unknown bit, each operation is the `llvm::APInt` operation after a
+  // check of the unknown bits.
   //===--------------------------------------------------------------------===//
 
   /// Bitwise NOT: 0 and 1 swap, X and Z give X.
