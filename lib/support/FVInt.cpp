@@ -240,10 +240,10 @@ void addInto(uint64_t *r, size_t rn, const uint64_t *a, size_t an) {
   uint64_t carry = 0;
   size_t i = 0;
   for (; i < an; ++i) {
-    uint64_t sum = r[i] + a[i];
-    uint64_t carryOut = sum < r[i];
-    r[i] = sum + carry;
-    carry = carryOut | (r[i] < sum);
+    uint64_t sum;
+    bool carryOut = __builtin_add_overflow(r[i], a[i], &sum);
+    carryOut |= __builtin_add_overflow(sum, carry, &r[i]);
+    carry = carryOut;
   }
   for (; carry && i < rn; ++i)
     carry = ++r[i] == 0;
@@ -257,10 +257,9 @@ void subtractFrom(uint64_t *r, size_t rn, const uint64_t *a, size_t an) {
   uint64_t borrow = 0;
   size_t i = 0;
   for (; i < an; ++i) {
-    uint64_t diff = r[i] - a[i];
-    uint64_t borrowOut = r[i] < a[i];
-    borrowOut |= diff < borrow;
-    r[i] = diff - borrow;
+    uint64_t diff;
+    bool borrowOut = __builtin_sub_overflow(r[i], a[i], &diff);
+    borrowOut |= __builtin_sub_overflow(diff, borrow, &r[i]);
     borrow = borrowOut;
   }
   for (; borrow && i < rn; ++i)
@@ -436,14 +435,20 @@ public:
   /// quotient, and `x` replaced by the remainder.
   Natural divide(Natural &x, unsigned k) {
     const Natural &power = getPower(k);
-    const Natural &inverse = getReciprocal(k);
     unsigned bits = getBitLength(power);
-    // The inverse is within a few units of 2^(2 bits) / power, and
-    // x < 2^(2 bits), so the top bits of x give the quotient within a few
-    // units, which the loops correct.
-    unsigned dropped = bits - 2;
-    Natural quotient = shiftRight(multiply(shiftRight(x, dropped), inverse),
-                                  2 * bits - dropped);
+    std::optional<Natural> shortQuotient = estimateShortQuotient(x, k);
+    Natural quotient;
+    if (shortQuotient) {
+      quotient = std::move(*shortQuotient);
+    } else {
+      // The inverse is within a few units of 2^(2 bits) / power, and
+      // x < 2^(2 bits), so the top bits of x give the quotient within a few
+      // units, which the loops correct.
+      const Natural &inverse = getReciprocal(k);
+      unsigned dropped = bits - 2;
+      quotient = shiftRight(multiply(shiftRight(x, dropped), inverse),
+                            2 * bits - dropped);
+    }
     Natural product = multiply(quotient, power);
     while (compare(product, x) > 0) {
       subtract(quotient, Natural{1});
@@ -458,6 +463,44 @@ public:
   }
 
 private:
+  /// A quotient of `x` by the power `k` that is at most a unit too small,
+  /// when that quotient is so short that the reciprocal of the power `k - 1`
+  /// gives it: the reciprocal of the power `k` is its square, and only its top
+  /// bits count. No value otherwise. At the top of a
+  /// conversion the power is often nearly as long as the value itself;
+  /// computing its whole reciprocal there took half the time of a
+  /// conversion.
+  std::optional<Natural> estimateShortQuotient(const Natural &x, unsigned k) {
+    if (k == 0)
+      return std::nullopt;
+    unsigned bits = getBitLength(getPower(k));
+    unsigned xBits = getBitLength(x);
+    unsigned previousBits = getBitLength(getPower(k - 1));
+    // x / power < 2^quotientBits.
+    unsigned quotientBits = xBits > bits ? xBits - bits + 1 : 0;
+    if (quotientBits == 0 || quotientBits + 32 > previousBits)
+      return std::nullopt;
+    // previous = floor(2^(2 previousBits) / power k-1), so its square is
+    // 2^(4 previousBits) / power k to previousBits - 2 bits. Keeping
+    // quotientBits + 16 bits of it, and of x all but bits - 8, leaves the
+    // estimate within a unit, and never above the quotient.
+    const Natural &previous = getExactReciprocal(k - 1);
+    unsigned kept = quotientBits + 16;
+    unsigned reciprocalDropped = getBitLength(previous) - kept;
+    unsigned xDropped = bits - 8;
+    Natural top = shiftRight(previous, reciprocalDropped);
+    return shiftRight(multiply(shiftRight(x, xDropped), multiply(top, top)),
+                      4 * previousBits - xDropped - 2 * reciprocalDropped);
+  }
+
+  /// floor(2^(2L) / power k), where L is the bit length of the power.
+  const Natural &getExactReciprocal(unsigned k) {
+    while (exactReciprocals.size() <= k)
+      exactReciprocals.push_back(
+          computeReciprocal(exactReciprocals.size(), /*exact=*/true));
+    return exactReciprocals[k];
+  }
+
   /// An estimate of floor(2^(2L) / power k), where L is the bit length of
   /// the power, within a few units; exact for the levels below the highest
   /// one asked for, from which the next level's estimate starts.
