@@ -185,6 +185,22 @@ struct Operation {
 /// A shift amount that moves bits across words at every width.
 const FVInt kShiftAmount(APInt(32, 13));
 
+/// The exponent of the power benchmarks, as FVInt and APInt take it.
+const FVInt kExponent(APInt(32, 5));
+
+/// `base` to the power 5 by the squarings and products `FVInt::pow` makes.
+APInt powerOfFive(const APInt &base) {
+  APInt square = base * base;
+  square *= square;
+  return square * base;
+}
+
+/// The condition of the select benchmarks: a known 1 with known operands,
+/// an X with operands that have unknown bits.
+FVInt getCondition(const FVInt &operand) {
+  return operand.hasUnknown() ? FVInt::getAllX(1) : FVInt(APInt(1, 1));
+}
+
 const std::vector<Operation> &getOperations() {
   static const std::vector<Operation> operations = {
       {"And", [](auto &a, auto &b) { return a & b; },
@@ -193,8 +209,16 @@ const std::vector<Operation> &getOperations() {
        [](auto &a, auto &b) { benchmark::DoNotOptimize(a | b); }},
       {"Xor", [](auto &a, auto &b) { return a ^ b; },
        [](auto &a, auto &b) { benchmark::DoNotOptimize(a ^ b); }},
+      {"Xnor", [](auto &a, auto &b) { return a.xnor(b); },
+       [](auto &a, auto &b) {
+         APInt result = a ^ b;
+         result.flipAllBits();
+         benchmark::DoNotOptimize(result);
+       }},
       {"Not", [](auto &a, auto &) { return ~a; },
        [](auto &a, auto &) { benchmark::DoNotOptimize(~a); }},
+      {"Neg", [](auto &a, auto &) { return -a; },
+       [](auto &a, auto &) { benchmark::DoNotOptimize(-a); }},
       {"Add", [](auto &a, auto &b) { return a + b; },
        [](auto &a, auto &b) { benchmark::DoNotOptimize(a + b); }},
       {"Sub", [](auto &a, auto &b) { return a - b; },
@@ -203,14 +227,38 @@ const std::vector<Operation> &getOperations() {
        [](auto &a, auto &b) { benchmark::DoNotOptimize(a * b); }},
       {"UDiv", [](auto &a, auto &b) { return a.udiv(b); },
        [](auto &a, auto &b) { benchmark::DoNotOptimize(a.udiv(b)); }},
+      {"SDiv", [](auto &a, auto &b) { return a.sdiv(b); },
+       [](auto &a, auto &b) { benchmark::DoNotOptimize(a.sdiv(b)); }},
+      {"URem", [](auto &a, auto &b) { return a.urem(b); },
+       [](auto &a, auto &b) { benchmark::DoNotOptimize(a.urem(b)); }},
       {"SRem", [](auto &a, auto &b) { return a.srem(b); },
        [](auto &a, auto &b) { benchmark::DoNotOptimize(a.srem(b)); }},
+      {"Pow", [](auto &a, auto &) { return a.pow(kExponent, false, false); },
+       [](auto &a, auto &) { benchmark::DoNotOptimize(powerOfFive(a)); }},
       {"Eq", [](auto &a, auto &b) { return a.logicalEq(b); },
+       [](auto &a, auto &b) { benchmark::DoNotOptimize(a == b); }},
+      {"CaseEq", [](auto &a, auto &b) { return a.caseEq(b); },
+       [](auto &a, auto &b) { benchmark::DoNotOptimize(a == b); }},
+      {"WildcardEq", [](auto &a, auto &b) { return a.wildcardEq(b); },
        [](auto &a, auto &b) { benchmark::DoNotOptimize(a == b); }},
       {"ULt", [](auto &a, auto &b) { return a.ult(b); },
        [](auto &a, auto &b) { benchmark::DoNotOptimize(a.ult(b)); }},
+      {"ULe", [](auto &a, auto &b) { return a.ule(b); },
+       [](auto &a, auto &b) { benchmark::DoNotOptimize(a.ule(b)); }},
       {"SLt", [](auto &a, auto &b) { return a.slt(b); },
        [](auto &a, auto &b) { benchmark::DoNotOptimize(a.slt(b)); }},
+      {"SLe", [](auto &a, auto &b) { return a.sle(b); },
+       [](auto &a, auto &b) { benchmark::DoNotOptimize(a.sle(b)); }},
+      {"LogicalNot", [](auto &a, auto &) { return a.logicalNot(); },
+       [](auto &a, auto &) { benchmark::DoNotOptimize(a.isZero()); }},
+      {"LogicalAnd", [](auto &a, auto &b) { return a.logicalAnd(b); },
+       [](auto &a, auto &b) {
+         benchmark::DoNotOptimize(!a.isZero() && !b.isZero());
+       }},
+      {"LogicalOr", [](auto &a, auto &b) { return a.logicalOr(b); },
+       [](auto &a, auto &b) {
+         benchmark::DoNotOptimize(!a.isZero() || !b.isZero());
+       }},
       {"Shl", [](auto &a, auto &) { return a.shl(kShiftAmount); },
        [](auto &a, auto &) {
          benchmark::DoNotOptimize(a.shl(kShiftAmount.getValue()));
@@ -223,8 +271,36 @@ const std::vector<Operation> &getOperations() {
        [](auto &a, auto &) {
          benchmark::DoNotOptimize(a.ashr(kShiftAmount.getValue()));
        }},
+      {"Select",
+       [](auto &a, auto &b) { return FVInt::select(getCondition(a), a, b); },
+       [](auto &a, auto &b) {
+         bool condition = true;
+         benchmark::DoNotOptimize(condition);
+         benchmark::DoNotOptimize(APInt(condition ? a : b));
+       }},
       {"Concat", [](auto &a, auto &b) { return a.concat(b); },
        [](auto &a, auto &b) { benchmark::DoNotOptimize(a.concat(b)); }},
+      {"Replicate", [](auto &a, auto &) { return a.replicate(3); },
+       [](auto &a, auto &) {
+         benchmark::DoNotOptimize(a.concat(a).concat(a));
+       }},
+      {"ExtractBits",
+       [](auto &a, auto &) {
+         return a.extractBits(a.getBitWidth() / 2, kShiftAmount, false);
+       },
+       [](auto &a, auto &) {
+         benchmark::DoNotOptimize(a.extractBits(a.getBitWidth() / 2, 13));
+       }},
+      {"SExt", [](auto &a, auto &) { return a.sext(2 * a.getBitWidth()); },
+       [](auto &a, auto &) {
+         benchmark::DoNotOptimize(a.sext(2 * a.getBitWidth()));
+       }},
+      {"Trunc", [](auto &a, auto &) { return a.trunc(a.getBitWidth() / 2); },
+       [](auto &a, auto &) {
+         benchmark::DoNotOptimize(a.trunc(a.getBitWidth() / 2));
+       }},
+      {"ReduceAnd", [](auto &a, auto &) { return a.reduceAnd(); },
+       [](auto &a, auto &) { benchmark::DoNotOptimize(a.isAllOnes()); }},
       {"ReduceOr", [](auto &a, auto &) { return a.reduceOr(); },
        [](auto &a, auto &) { benchmark::DoNotOptimize(!a.isZero()); }},
       {"ReduceXor", [](auto &a, auto &) { return a.reduceXor(); },

@@ -758,13 +758,17 @@ constexpr auto xorWords = [](uint64_t av, uint64_t au, uint64_t bv, uint64_t bu,
 FVInt getKnownBit(bool bit) { return FVInt(APInt(1, bit)); }
 FVInt getXBit() { return FVInt::fromBit(FVInt::Bit::X); }
 
-/// The 1-bit AND of two 1-bit values: 0 wins over X, X over 1.
-FVInt andBits(FVInt::Bit lhs, FVInt::Bit rhs) {
-  if (lhs == FVInt::Bit::Zero || rhs == FVInt::Bit::Zero)
-    return getKnownBit(false);
-  if (lhs == FVInt::Bit::One && rhs == FVInt::Bit::One)
-    return getKnownBit(true);
-  return getXBit();
+/// The truth value of `operand` in one pass that stops at the first known 1:
+/// 1 if some bit is a known 1, else X if some bit is unknown, else 0.
+FVInt::Bit getTruthValue(const FVInt &operand) {
+  bool anyUnknown = false;
+  if (anyWord(operand, operand,
+              [&](uint64_t v, uint64_t u, uint64_t, uint64_t) {
+                anyUnknown |= u != 0;
+                return (v & ~u) != 0;
+              }))
+    return FVInt::Bit::One;
+  return anyUnknown ? FVInt::Bit::X : FVInt::Bit::Zero;
 }
 
 /// The result of a comparison `compare` of two known operands, or X when
@@ -790,9 +794,16 @@ APInt powModWidth(const APInt &base, const APInt &exponent) {
     return APInt::getZero(bitWidth);
   unsigned numBits = std::min(exponent.getActiveBits(), bitWidth);
   APInt square = base;
+  // The first power taken is copied, not multiplied into 1.
+  bool isOne = true;
   for (unsigned i = 0; i < numBits; ++i) {
-    if (exponent[i])
-      result *= square;
+    if (exponent[i]) {
+      if (isOne)
+        result = square;
+      else
+        result *= square;
+      isOne = false;
+    }
     if (i + 1 < numBits)
       square *= square;
   }
@@ -846,6 +857,8 @@ APInt korvi::sextZeroWidth(APInt value, unsigned bitWidth) {
 }
 
 FVInt FVInt::sext(unsigned bitWidth) const {
+  if (!hasUnknown())
+    return FVInt(sextZeroWidth(value, bitWidth));
   return FVInt(sextZeroWidth(value, bitWidth),
                sextZeroWidth(unknown, bitWidth));
 }
@@ -928,13 +941,7 @@ FVInt FVInt::reduceAnd() const {
   return hasUnknown() ? getXBit() : getKnownBit(true);
 }
 
-FVInt FVInt::reduceOr() const {
-  if (anyWord(*this, *this, [](uint64_t v, uint64_t u, uint64_t, uint64_t) {
-        return (v & ~u) != 0;
-      }))
-    return getKnownBit(true);
-  return hasUnknown() ? getXBit() : getKnownBit(false);
-}
+FVInt FVInt::reduceOr() const { return fromBit(getTruthValue(*this)); }
 
 FVInt FVInt::reduceXor() const {
   if (hasUnknown())
@@ -942,13 +949,33 @@ FVInt FVInt::reduceXor() const {
   return getKnownBit(value.popcount() & 1);
 }
 
+FVInt FVInt::logicalNot() const {
+  switch (getTruthValue(*this)) {
+  case Bit::One:
+    return getKnownBit(false);
+  case Bit::Zero:
+    return getKnownBit(true);
+  default:
+    return getXBit();
+  }
+}
+
 FVInt FVInt::logicalAnd(const FVInt &rhs) const {
-  return andBits(reduceOr().getBit(0), rhs.reduceOr().getBit(0));
+  Bit lhsTruth = getTruthValue(*this), rhsTruth = getTruthValue(rhs);
+  if (lhsTruth == Bit::Zero || rhsTruth == Bit::Zero)
+    return getKnownBit(false);
+  if (lhsTruth == Bit::One && rhsTruth == Bit::One)
+    return getKnownBit(true);
+  return getXBit();
 }
 
 FVInt FVInt::logicalOr(const FVInt &rhs) const {
-  // De Morgan: the OR of the truth values is the NOT of the AND of their NOTs.
-  return ~andBits(logicalNot().getBit(0), rhs.logicalNot().getBit(0));
+  Bit lhsTruth = getTruthValue(*this), rhsTruth = getTruthValue(rhs);
+  if (lhsTruth == Bit::One || rhsTruth == Bit::One)
+    return getKnownBit(true);
+  if (lhsTruth == Bit::Zero && rhsTruth == Bit::Zero)
+    return getKnownBit(false);
+  return getXBit();
 }
 
 FVInt FVInt::logicalEq(const FVInt &rhs) const {
@@ -1124,9 +1151,8 @@ FVInt FVInt::replicate(unsigned count) const {
 
 FVInt FVInt::extractBits(unsigned numBits, const FVInt &lowBit,
                          bool lowBitSigned) const {
-  FVInt result = getAllX(numBits);
   if (lowBit.hasUnknown() || numBits == 0)
-    return result;
+    return getAllX(numBits);
   // The selected range [low, low + numBits) clipped to [0, width).
   int64_t bitWidth = getBitWidth();
   const APInt &low = lowBit.value;
@@ -1134,8 +1160,11 @@ FVInt FVInt::extractBits(unsigned numBits, const FVInt &lowBit,
     return extractBits(numBits, FVInt(APInt(1, 0)), false);
   bool negative = lowBitSigned && low.isNegative();
   if (negative ? low.getSignificantBits() > 33 : low.getActiveBits() > 32)
-    return result;
+    return getAllX(numBits);
   int64_t first = negative ? low.getSExtValue() : int64_t(low.getZExtValue());
+  if (first >= 0 && first + numBits <= bitWidth)
+    return extractBits(numBits, first);
+  FVInt result = getAllX(numBits);
   int64_t begin = std::max<int64_t>(first, 0);
   int64_t end = std::min<int64_t>(first + numBits, bitWidth);
   if (begin >= end)

@@ -162,7 +162,7 @@ public:
 
   /// Logical NOT to one bit: 1 if every bit is a known 0, 0 if some bit is a
   /// known 1, X otherwise.
-  FVInt logicalNot() const { return ~reduceOr(); }
+  FVInt logicalNot() const;
   /// Logical AND to one bit of the truth values (`reduceOr`) of two operands
   /// of any widths: 0 if either is 0, 1 if both are 1, X otherwise.
   FVInt logicalAnd(const FVInt &rhs) const;
@@ -352,9 +352,10 @@ inline FVInt operator*(const FVInt &lhs, const FVInt &rhs) {
 }
 
 /// Two's-complement negation as `FVInt::negate` makes it.
-inline FVInt operator-(FVInt value) {
-  value.negate();
-  return value;
+inline FVInt operator-(const FVInt &value) {
+  if (!value.hasUnknown())
+    return FVInt(-value.getValue());
+  return FVInt::getAllX(value.getBitWidth());
 }
 
 /// Writes `fvint` as `FVInt::print` does.
