@@ -19,7 +19,7 @@ def main():
     times = collections.defaultdict(dict)
     for run in report["benchmarks"]:
         # With repetitions only the medians count.
-        if run.get("run_type") == "aggregate" and \
+        if run.get("repetitions", 1) > 1 and \
                 run.get("aggregate_name") != "median":
             continue
         name = run.get("run_name", run["name"])
