@@ -79,7 +79,9 @@ class Generator:
         rng = self.rng
         r = rng.random()
         if not sized_only and r < 0.15:
-            # Below 2^31, for the same reason.
+            # Unsized decimals below 2^31, positive 32-bit integers: Icarus
+            # Verilog truncates those wider than 32 bits, where korvi-tool
+            # widens them, as with the based literals below.
             return str(rng.choice([rng.randrange(0, 20),
                                    rng.randrange(0, 1 << 31)]))
         if not sized_only and r < 0.25:
