@@ -1119,7 +1119,7 @@ FVInt FVInt::merge(const FVInt &lhs, const FVInt &rhs) {
 }
 
 FVInt FVInt::select(const FVInt &cond, const FVInt &lhs, const FVInt &rhs) {
-  switch (cond.reduceOr().getBit(0)) {
+  switch (getTruthValue(cond)) {
   case Bit::One:
     return lhs;
   case Bit::Zero:
