@@ -610,7 +610,8 @@ TEST(FVIntTest, RelationalComparisons) {
 
 TEST(FVIntTest, Arithmetic) {
   auto known = [](int64_t value) {
-    return FVInt(APInt(8, value, /*isSigned=*/true));
+    // Values of 8 bits read as signed or unsigned, such as 200 and -56.
+    return FVInt(APInt(64, value, /*isSigned=*/true).trunc(8));
   };
   EXPECT_EQ(known(200) + known(100), known(44));
   EXPECT_EQ(known(3) - known(5), known(-2));
@@ -625,16 +626,16 @@ TEST(FVIntTest, Arithmetic) {
 
   FVInt allX = FVInt::getAllX(8), oneZ = makeFV(8, 0x10, 0x10);
   for (FVInt result :
-       {known(1) + oneZ, oneZ - known(1), known(0) * oneZ, known(8).udiv(oneZ),
-        oneZ.sdiv(known(1)), known(8).urem(oneZ), oneZ.srem(known(3)),
-        known(8).udiv(known(0)), known(8).sdiv(known(0)),
+       {known(1) + oneZ, oneZ - known(1), known(0) * oneZ, -oneZ,
+        known(8).udiv(oneZ), oneZ.sdiv(known(1)), known(8).urem(oneZ),
+        oneZ.srem(known(3)), known(8).udiv(known(0)), known(8).sdiv(known(0)),
         known(8).urem(known(0)), known(8).srem(known(0))})
     EXPECT_EQ(result, allX);
 }
 
 TEST(FVIntTest, Power) {
   auto known = [](unsigned width, int64_t value) {
-    return FVInt(APInt(width, value, /*isSigned=*/true));
+    return FVInt(APInt(64, value, /*isSigned=*/true).trunc(width));
   };
   struct Case {
     FVInt base, exponent;
