@@ -3,7 +3,9 @@
 // The first byte picks a radix from 2 to 36 (and the letter case used when
 // printing), the rest is read as digits. Reading must never crash. A value
 // read must print in every power-of-two radix that can represent it, and the
-// printed digits must read back to the same bits.
+// printed digits must read back to the same bits. A fully known value must
+// print in decimal as APInt prints it, long ones by divide and conquer, and
+// read back from those digits.
 //
 //===----------------------------------------------------------------------===//
 
@@ -46,6 +48,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     unsigned width = std::max(value->getBitWidth(), reread->getBitWidth());
     if (widen(*value, width) != widen(*reread, width))
       llvm::report_fatal_error("printed digits read back to other bits");
+  }
+  if (!value->hasUnknown()) {
+    llvm::SmallString<64> digits, expected;
+    value->tryToString(digits, 10, upperCase);
+    value->getValue().toString(expected, 10, /*Signed=*/false);
+    if (digits != expected)
+      llvm::report_fatal_error("decimal digits differ from APInt's");
+    std::optional<FVInt> reread = FVInt::tryFromString(digits, 10);
+    unsigned width = std::max(value->getBitWidth(), reread->getBitWidth());
+    if (widen(*value, width) != widen(*reread, width))
+      llvm::report_fatal_error("decimal digits read back to other bits");
   }
   return 0;
 }

@@ -31,7 +31,7 @@ if config.korvi_static_tools:
 # Programs that some tests compare with or feed. Each one found on PATH is a
 # feature of its own name, so such a test says `REQUIRES: <program>` and shows
 # as unsupported where the program is missing.
-optional_programs = ["dot", "picosat"]
+optional_programs = ["dot", "iverilog", "picosat", "vvp"]
 for program in optional_programs:
     if shutil.which(program, path=config.environment["PATH"]):
         config.available_features.add(program)

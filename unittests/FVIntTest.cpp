@@ -429,6 +429,40 @@ TEST(FVIntTest, RoundTripsKnownValuesInOtherRadixes) {
   }
 }
 
+TEST(FVIntTest, WideDecimalMatchesAPInt) {
+  // Wide values are converted by divide and conquer; APInt's own
+  // conversions give the same digits. The widths split at the top with a
+  // short quotient (20000, 70000) and with a long one (30000), and the cases
+  // include runs of zeros and nines at the splitting points.
+  std::mt19937_64 rng(11);
+  llvm::SmallVector<APInt> values;
+  for (unsigned width : {8000u, 8300u, 20000u, 30000u, 70000u}) {
+    llvm::SmallVector<uint64_t> words(APInt::getNumWords(width));
+    for (uint64_t &word : words)
+      word = rng();
+    values.push_back(APInt(width, words));
+  }
+  APInt power = FVInt(APInt(70000, 10))
+                    .pow(FVInt(APInt(16, 12000)), false, false)
+                    .getValue();
+  values.push_back(power);     // 1 and 12000 zeros.
+  values.push_back(power - 1); // 12000 nines.
+  values.push_back(power + 1);
+  values.push_back(power * power.lshr(power.getBitWidth() - 40000));
+  for (const APInt &value : values) {
+    llvm::SmallString<64> expected, digits;
+    value.toString(expected, 10, /*Signed=*/false);
+    ASSERT_TRUE(FVInt(value).tryToString(digits, 10, false));
+    ASSERT_EQ(digits.size(), expected.size());
+    EXPECT_TRUE(digits == expected) << "width " << value.getBitWidth();
+    std::optional<FVInt> parsed = FVInt::tryFromString(expected, 10);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->getBitWidth(), 4 * expected.size());
+    EXPECT_TRUE(sameBits(*parsed, FVInt(value)));
+  }
+  EXPECT_FALSE(FVInt::tryFromString(std::string(5000, '1') + "a", 10));
+}
+
 TEST(FVIntTest, PrintChoosesRadix) {
   EXPECT_EQ(printed(makeFV(8, 255, 0)), "255");
   EXPECT_EQ(printed(makeFV(8, 0x0F, 0xF0)), "XF");
@@ -436,6 +470,276 @@ TEST(FVIntTest, PrintChoosesRadix) {
   EXPECT_EQ(printed(makeFV(8, 0x00, 0x01)), "X");
   EXPECT_EQ(printed(makeFV(6, 0, 0x3F)), "XXXXXX");
   EXPECT_EQ(printed(FVInt(APInt::getZero(0))), "0");
+}
+
+//===----------------------------------------------------------------------===//
+// Four-valued operations
+//===----------------------------------------------------------------------===//
+
+/// The value whose bits, most significant first, are the characters of
+/// `bits` ("0", "1", "x", "z").
+FVInt bits(llvm::StringRef text) { return *FVInt::tryFromString(text, 2); }
+
+/// The bits of `fvint`, most significant first, one character each.
+std::string bin(const FVInt &fvint) {
+  std::string text;
+  for (unsigned i = fvint.getBitWidth(); i-- > 0;)
+    text.push_back("01xz"[static_cast<unsigned>(fvint.getBit(i))]);
+  return text;
+}
+
+/// Every pair of logic values: the left operand runs 0, 1, X, Z in blocks of
+/// four, the right one 0, 1, X, Z within each block.
+const char *const kAllLhs = "00001111xxxxzzzz";
+const char *const kAllRhs = "01xz01xz01xz01xz";
+
+TEST(FVIntTest, BitwiseTruthTables) {
+  struct Case {
+    const char *name;
+    FVInt (*op)(const FVInt &, const FVInt &);
+    const char *expected;
+  } cases[] = {
+      {"and", [](const FVInt &a, const FVInt &b) { return a & b; },
+       "000001xx0xxx0xxx"},
+      {"or", [](const FVInt &a, const FVInt &b) { return a | b; },
+       "01xx1111x1xxx1xx"},
+      {"xor", [](const FVInt &a, const FVInt &b) { return a ^ b; },
+       "01xx10xxxxxxxxxx"},
+      {"xnor", [](const FVInt &a, const FVInt &b) { return a.xnor(b); },
+       "10xx01xxxxxxxxxx"},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(bin(c.op(bits(kAllLhs), bits(kAllRhs))), c.expected) << c.name;
+    // Several words, and fully known operands on the fast path.
+    FVInt wideLhs = bits(kAllLhs).replicate(9);
+    FVInt wideRhs = bits(kAllRhs).replicate(9);
+    EXPECT_EQ(c.op(wideLhs, wideRhs), bits(c.expected).replicate(9)) << c.name;
+    std::string knownPairs = {c.expected[0], c.expected[1], c.expected[4],
+                              c.expected[5]};
+    EXPECT_EQ(bin(c.op(bits("0011"), bits("0101"))), knownPairs) << c.name;
+  }
+  EXPECT_EQ(bin(~bits("01xz")), "10xx");
+  EXPECT_EQ(~bits("01xz").replicate(40), bits("10xx").replicate(40));
+}
+
+TEST(FVIntTest, Reductions) {
+  struct Case {
+    const char *operand;
+    const char *expected; // AND, OR, XOR, NAND, NOR, XNOR.
+  } cases[] = {
+      {"0000", "000111"}, {"1111", "110001"}, {"1x11", "x1xx0x"},
+      {"0z00", "0xx1xx"}, {"1010", "010101"}, {"xzxz", "xxxxxx"},
+      {"", "100011"},
+  };
+  for (const Case &c : cases) {
+    FVInt v = c.operand[0] ? bits(c.operand) : FVInt(APInt::getZero(0));
+    std::string results = bin(v.reduceAnd()) + bin(v.reduceOr()) +
+                          bin(v.reduceXor()) + bin(v.reduceNand()) +
+                          bin(v.reduceNor()) + bin(v.reduceXnor());
+    EXPECT_EQ(results, c.expected) << c.operand;
+  }
+  FVInt wide = FVInt(APInt::getAllOnes(130));
+  wide.setBit(100, FVInt::Bit::X);
+  EXPECT_EQ(bin(wide.reduceAnd()), "x");
+  EXPECT_EQ(bin(wide.reduceOr()), "1");
+  wide.setBit(129, FVInt::Bit::Zero);
+  EXPECT_EQ(bin(wide.reduceAnd()), "0");
+}
+
+TEST(FVIntTest, LogicalOperators) {
+  // Operands whose truth values are 0, 1 and X.
+  FVInt operands[] = {bits("000"), bits("0x1"), bits("0z0")};
+  const char *expectedAnd[] = {"000", "01x", "0xx"};
+  const char *expectedOr[] = {"01x", "111", "x1x"};
+  for (unsigned i = 0; i < 3; ++i) {
+    EXPECT_EQ(bin(operands[i].logicalNot()), std::string(1, "10x"[i]));
+    for (unsigned j = 0; j < 3; ++j) {
+      FVInt rhs = operands[j].zext(5); // Widths may differ.
+      EXPECT_EQ(bin(operands[i].logicalAnd(rhs)),
+                std::string(1, expectedAnd[i][j]))
+          << i << " && " << j;
+      EXPECT_EQ(bin(operands[i].logicalOr(rhs)),
+                std::string(1, expectedOr[i][j]))
+          << i << " || " << j;
+    }
+  }
+}
+
+TEST(FVIntTest, Equalities) {
+  struct Case {
+    const char *lhs, *rhs;
+    const char *expected; // ==, ===, ==?
+  } cases[] = {
+      {"1010", "1010", "111"}, {"1010", "1011", "000"}, {"10x0", "1010", "x0x"},
+      {"10x0", "10x0", "x11"}, {"10x1", "10x0", "000"}, {"1010", "1x10", "x01"},
+      {"1x10", "1z10", "x01"}, {"0110", "1z10", "000"}, {"1z10", "1z10", "x11"},
+      {"x", "z", "x01"},       {"z", "1", "x0x"},
+  };
+  for (const Case &c : cases) {
+    FVInt lhs = bits(c.lhs), rhs = bits(c.rhs);
+    EXPECT_EQ(bin(lhs.logicalEq(rhs)) + bin(lhs.caseEq(rhs)) +
+                  bin(lhs.wildcardEq(rhs)),
+              c.expected)
+        << c.lhs << " vs " << c.rhs;
+    EXPECT_EQ(lhs.logicalNe(rhs), ~lhs.logicalEq(rhs));
+    EXPECT_EQ(lhs.caseNe(rhs), ~lhs.caseEq(rhs));
+    EXPECT_EQ(lhs.wildcardNe(rhs), ~lhs.wildcardEq(rhs));
+    // The same over several words, the difference in the top word.
+    FVInt wideLhs = lhs.concat(FVInt(APInt::getAllOnes(128)));
+    FVInt wideRhs = rhs.concat(FVInt(APInt::getAllOnes(128)));
+    EXPECT_EQ(wideLhs.logicalEq(wideRhs), lhs.logicalEq(rhs));
+    EXPECT_EQ(wideLhs.wildcardEq(wideRhs), lhs.wildcardEq(rhs));
+  }
+}
+
+TEST(FVIntTest, RelationalComparisons) {
+  FVInt big = makeFV(8, 0x80, 0), one = makeFV(8, 1, 0);
+  EXPECT_EQ(bin(big.ult(one)) + bin(big.ule(one)) + bin(big.ugt(one)) +
+                bin(big.uge(one)),
+            "0011");
+  EXPECT_EQ(bin(big.slt(one)) + bin(big.sle(one)) + bin(big.sgt(one)) +
+                bin(big.sge(one)),
+            "1100");
+  EXPECT_EQ(bin(big.ule(big)) + bin(big.sge(big)) + bin(big.ult(big)), "110");
+  // An unknown bit anywhere, even one that cannot change the order.
+  FVInt unknown = makeFV(8, 0x01, 0x02);
+  for (FVInt result :
+       {unknown.ugt(big), big.ult(unknown), unknown.slt(one), one.sge(unknown)})
+    EXPECT_EQ(bin(result), "x");
+}
+
+TEST(FVIntTest, Arithmetic) {
+  auto known = [](int64_t value) {
+    // Values of 8 bits read as signed or unsigned, such as 200 and -56.
+    return FVInt(APInt(64, value, /*isSigned=*/true).trunc(8));
+  };
+  EXPECT_EQ(known(200) + known(100), known(44));
+  EXPECT_EQ(known(3) - known(5), known(-2));
+  EXPECT_EQ(known(20) * known(13), known(4));
+  EXPECT_EQ(known(-7).sdiv(known(2)), known(-3));
+  EXPECT_EQ(known(-7).srem(known(2)), known(-1));
+  EXPECT_EQ(known(7).srem(known(-2)), known(1));
+  EXPECT_EQ(known(-128).sdiv(known(-1)), known(-128));
+  EXPECT_EQ(known(-7).udiv(known(2)), known(124));
+  EXPECT_EQ(known(-7).urem(known(2)), known(1));
+  EXPECT_EQ(-known(5), known(-5));
+
+  FVInt allX = FVInt::getAllX(8), oneZ = makeFV(8, 0x10, 0x10);
+  for (FVInt result :
+       {known(1) + oneZ, oneZ - known(1), known(0) * oneZ, -oneZ,
+        known(8).udiv(oneZ), oneZ.sdiv(known(1)), known(8).urem(oneZ),
+        oneZ.srem(known(3)), known(8).udiv(known(0)), known(8).sdiv(known(0)),
+        known(8).urem(known(0)), known(8).srem(known(0))})
+    EXPECT_EQ(result, allX);
+}
+
+TEST(FVIntTest, Power) {
+  auto known = [](unsigned width, int64_t value) {
+    return FVInt(APInt(64, value, /*isSigned=*/true).trunc(width));
+  };
+  struct Case {
+    FVInt base, exponent;
+    bool baseSigned, exponentSigned;
+    FVInt expected;
+  } cases[] = {
+      {known(16, 2), known(4, 10), false, false, known(16, 1024)},
+      {known(8, 3), known(8, 5), false, false, known(8, 243)},
+      {known(8, 2), known(8, 8), false, false, known(8, 0)},
+      {known(8, 0), known(8, 0), false, false, known(8, 1)},
+      {known(8, 0), known(8, -1), false, false, known(8, 0)},
+      // 3 ** (2 ** 70 + 5): the powers of 3 repeat with a period that
+      // divides 2 to the width.
+      {known(8, 3), FVInt(APInt::getOneBitSet(80, 70) + 5), false, false,
+       known(8, 243)},
+      {known(8, 5), known(8, 0), true, true, known(8, 1)},
+      // Negative exponents.
+      {known(8, 0), known(8, -1), true, true, FVInt::getAllX(8)},
+      {known(8, 1), known(8, -3), true, true, known(8, 1)},
+      {known(8, -1), known(8, -3), true, true, known(8, -1)},
+      {known(8, -1), known(8, -2), true, true, known(8, 1)},
+      {known(8, 2), known(8, -1), true, true, known(8, 0)},
+      {known(8, -2), known(8, -1), true, true, known(8, 0)},
+      // An unsigned all-ones base is 255, not -1.
+      {known(8, -1), known(8, -1), false, true, known(8, 0)},
+      {known(1, 1), known(2, -1), true, true, known(1, 1)},
+      {known(8, 2), makeFV(8, 0, 1), false, false, FVInt::getAllX(8)},
+      {makeFV(8, 0, 1), known(8, 0), false, false, FVInt::getAllX(8)},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(c.base.pow(c.exponent, c.baseSigned, c.exponentSigned),
+              c.expected)
+        << bin(c.base) << " ** " << bin(c.exponent);
+  // A wide power against repeated multiplication.
+  FVInt base = FVInt(APInt(200, 12345)), product = FVInt(APInt(200, 1));
+  for (unsigned i = 0; i < 77; ++i)
+    product *= base;
+  EXPECT_EQ(base.pow(known(8, 77), false, false), product);
+}
+
+TEST(FVIntTest, Shifts) {
+  auto amount = [](uint64_t n) { return FVInt(APInt(3, n)); };
+  FVInt v = bits("1x0z");
+  EXPECT_EQ(bin(v.shl(amount(1))), "x0z0");
+  EXPECT_EQ(bin(v.lshr(amount(1))), "01x0");
+  EXPECT_EQ(bin(v.ashr(amount(1))), "11x0");
+  EXPECT_EQ(bin(bits("z100").ashr(amount(2))), "zzz1");
+  EXPECT_EQ(bin(bits("x100").ashr(amount(7))), "xxxx");
+  for (FVInt result : {v.shl(amount(4)), v.lshr(amount(7)),
+                       v.shl(FVInt(APInt::getOneBitSet(100, 90)))})
+    EXPECT_EQ(bin(result), "0000");
+  EXPECT_EQ(bin(v.ashr(FVInt(APInt::getOneBitSet(100, 90)))), "1111");
+  FVInt unknownAmount = bits("0z");
+  for (FVInt result :
+       {bits("0000").shl(unknownAmount), bits("0000").lshr(unknownAmount),
+        bits("0000").ashr(unknownAmount)})
+    EXPECT_EQ(bin(result), "xxxx");
+  // Known values on the fast path, and bits that cross words.
+  EXPECT_EQ(FVInt(APInt(8, 0x81)).ashr(amount(1)), FVInt(APInt(8, 0xC0)));
+  FVInt wide = bits("z1").concat(FVInt(APInt::getZero(100)));
+  EXPECT_EQ(bin(wide.lshr(FVInt(APInt(8, 99)))),
+            std::string(99, '0') + "z1" + "0");
+}
+
+TEST(FVIntTest, ConditionalMerge) {
+  EXPECT_EQ(bin(FVInt::merge(bits(kAllLhs), bits(kAllRhs))),
+            "0xxxx1xxxxxxxxxx");
+  FVInt lhs = bits("01xz"), rhs = bits("0011");
+  EXPECT_EQ(FVInt::select(bits("010"), lhs, rhs), lhs);
+  EXPECT_EQ(FVInt::select(bits("000"), lhs, rhs), rhs);
+  EXPECT_EQ(bin(FVInt::select(bits("0x0"), lhs, rhs)), "0xxx");
+  EXPECT_EQ(bin(FVInt::select(bits("z"), bits("zz01"), bits("z1z0"))), "xxxx");
+  EXPECT_EQ(
+      FVInt::merge(bits(kAllLhs).replicate(5), bits(kAllRhs).replicate(5)),
+      bits("0xxxx1xxxxxxxxxx").replicate(5));
+}
+
+TEST(FVIntTest, ConcatReplicateSelect) {
+  EXPECT_EQ(bin(bits("1x").concat(bits("z0"))), "1xz0");
+  EXPECT_EQ(bin(bits("10").concat(bits("01"))), "1001");
+  EXPECT_EQ(bin(bits("1z").replicate(3)), "1z1z1z");
+  EXPECT_EQ(bits("1z").replicate(0).getBitWidth(), 0u);
+
+  FVInt v = bits("1xz0");
+  EXPECT_EQ(bin(v.extractBits(2, 1)), "xz");
+  struct Case {
+    unsigned numBits;
+    FVInt lowBit;
+    bool lowBitSigned;
+    const char *expected;
+  } cases[] = {
+      {1, bits("11"), false, "1"},
+      {3, bits("010"), false, "x1x"},
+      {2, bits("1111"), true, "0x"},
+      {2, bits("1111"), false, "xx"},
+      {2, bits("0x"), false, "xx"},
+      {4, bits("0000"), false, "1xz0"},
+      {3, FVInt(APInt::getOneBitSet(70, 65)), false, "xxx"},
+      {2, FVInt(APInt::getSignedMinValue(70)), true, "xx"},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(bin(v.extractBits(c.numBits, c.lowBit, c.lowBitSigned)),
+              c.expected)
+        << bin(c.lowBit);
 }
 
 } // namespace

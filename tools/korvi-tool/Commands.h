@@ -26,6 +26,9 @@ int runISOPCommand(llvm::ArrayRef<llvm::StringRef> args);
 /// `sat FILE|- [--assume LITS] [--solver S] [--conflicts N]`: solves a DIMACS
 /// CNF formula.
 int runSATCommand(llvm::ArrayRef<llvm::StringRef> args);
+/// `fvint EXPRESSION|--file FILE [--radix bin|hex|dec]`: evaluates constant
+/// SystemVerilog expressions over four-valued literals.
+int runFVIntCommand(llvm::ArrayRef<llvm::StringRef> args);
 /// `json-to-attr FILE`: prints the attribute a JSON document converts to.
 int runJSONToAttrCommand(llvm::ArrayRef<llvm::StringRef> args);
 /// `attr-to-json ATTRIBUTE|--file FILE`: prints an attribute's JSON form.

@@ -48,6 +48,8 @@ constexpr Subcommand kSubcommands[] = {
      "print a truth table's irredundant SOP", runISOPCommand},
     {"sat", "sat FILE|- [--assume LITS]", "solve a DIMACS CNF formula",
      runSATCommand},
+    {"fvint", "fvint EXPRESSION|--file FILE",
+     "evaluate a four-valued constant expression", runFVIntCommand},
     {"json-to-attr", "json-to-attr FILE",
      "print the attribute of a JSON document", runJSONToAttrCommand},
     {"attr-to-json", "attr-to-json ATTRIBUTE|--file FILE",

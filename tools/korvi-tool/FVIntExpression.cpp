@@ -1,0 +1,792 @@
+//===- FVIntExpression.cpp - Constant SystemVerilog expressions -----------===//
+//
+// A lexer, a precedence-climbing parser that builds a small expression tree
+// with the self-determined width and signedness of every node, and an
+// evaluator that sizes context-determined operands to the width and
+// signedness of their context.
+//
+//===----------------------------------------------------------------------===//
+
+#include "FVIntExpression.h"
+
+#include "llvm/ADT/STLExtras.h"
+#include "llvm/ADT/SmallString.h"
+#include "llvm/ADT/SmallVector.h"
+#include "llvm/ADT/StringExtras.h"
+#include "llvm/ADT/StringSwitch.h"
+
+#include <memory>
+
+using namespace korvi;
+using namespace korvi::tool;
+using llvm::APInt;
+using llvm::SMLoc;
+using llvm::StringRef;
+
+namespace {
+
+/// The widest expression the calculator builds, in bits.
+constexpr uint64_t kMaxWidth = 1u << 24;
+
+/// The width of an unsized literal whose digits fit in it.
+constexpr unsigned kUnsizedWidth = 32;
+
+enum class Op {
+  Literal,
+  // Unary.
+  Plus,
+  Negate,
+  Not,
+  LogicalNot,
+  ReduceAnd,
+  ReduceNand,
+  ReduceOr,
+  ReduceNor,
+  ReduceXor,
+  ReduceXnor,
+  // Binary.
+  Add,
+  Sub,
+  Mul,
+  Div,
+  Rem,
+  Pow,
+  And,
+  Or,
+  Xor,
+  Xnor,
+  Shl,
+  LShr,
+  AShl,
+  AShr,
+  Lt,
+  Le,
+  Gt,
+  Ge,
+  Eq,
+  Ne,
+  CaseEq,
+  CaseNe,
+  WildcardEq,
+  WildcardNe,
+  LogicalAnd,
+  LogicalOr,
+  // Others.
+  Conditional,
+  Concat,
+  Replicate,
+  Signed,
+  Unsigned,
+};
+
+/// A node of the expression tree with its self-determined width and
+/// signedness.
+struct Node {
+  Op op;
+  SMLoc loc;
+  uint64_t width = 0;
+  bool isSigned = false;
+  /// A literal's value, at `width` bits.
+  FVInt value;
+  /// A replication's count.
+  uint64_t count = 0;
+  llvm::SmallVector<std::unique_ptr<Node>, 2> operands;
+  bool isUnsizedLiteral = false;
+  /// Whether a literal extends by its top bit in every context: an unsized
+  /// unsigned one whose leftmost digit is X or Z extends to the width of its
+  /// expression with that digit.
+  bool extendsByTopBit = false;
+};
+
+using NodePtr = std::unique_ptr<Node>;
+
+/// The operator tokens, longest first so that the first match is the
+/// longest.
+constexpr StringRef kOperators[] = {
+    "===", "!==", "==?", "!=?", "<<<", ">>>", "==", "!=", "<<", ">>",
+    "<=",  ">=",  "&&",  "||",  "**",  "~&",  "~|", "~^", "^~", "+",
+    "-",   "*",   "/",   "%",   "&",   "|",   "^",  "~",  "!",  "<",
+    ">",   "?",   ":",   "(",   ")",   "{",   "}",  ","};
+
+struct BinaryOperator {
+  Op op;
+  unsigned precedence;
+};
+
+/// The binary operator that `token` spells, with its precedence (higher
+/// binds tighter; all are left-associative).
+std::optional<BinaryOperator> getBinaryOperator(StringRef token) {
+  return llvm::StringSwitch<std::optional<BinaryOperator>>(token)
+      .Case("**", BinaryOperator{Op::Pow, 12})
+      .Case("*", BinaryOperator{Op::Mul, 11})
+      .Case("/", BinaryOperator{Op::Div, 11})
+      .Case("%", BinaryOperator{Op::Rem, 11})
+      .Case("+", BinaryOperator{Op::Add, 10})
+      .Case("-", BinaryOperator{Op::Sub, 10})
+      .Case("<<", BinaryOperator{Op::Shl, 9})
+      .Case(">>", BinaryOperator{Op::LShr, 9})
+      .Case("<<<", BinaryOperator{Op::AShl, 9})
+      .Case(">>>", BinaryOperator{Op::AShr, 9})
+      .Case("<", BinaryOperator{Op::Lt, 8})
+      .Case("<=", BinaryOperator{Op::Le, 8})
+      .Case(">", BinaryOperator{Op::Gt, 8})
+      .Case(">=", BinaryOperator{Op::Ge, 8})
+      .Case("==", BinaryOperator{Op::Eq, 7})
+      .Case("!=", BinaryOperator{Op::Ne, 7})
+      .Case("===", BinaryOperator{Op::CaseEq, 7})
+      .Case("!==", BinaryOperator{Op::CaseNe, 7})
+      .Case("==?", BinaryOperator{Op::WildcardEq, 7})
+      .Case("!=?", BinaryOperator{Op::WildcardNe, 7})
+      .Case("&", BinaryOperator{Op::And, 6})
+      .Case("^", BinaryOperator{Op::Xor, 5})
+      .Case("^~", BinaryOperator{Op::Xnor, 5})
+      .Case("~^", BinaryOperator{Op::Xnor, 5})
+      .Case("|", BinaryOperator{Op::Or, 4})
+      .Case("&&", BinaryOperator{Op::LogicalAnd, 3})
+      .Case("||", BinaryOperator{Op::LogicalOr, 2})
+      .Default(std::nullopt);
+}
+
+std::optional<Op> getUnaryOperator(StringRef token) {
+  return llvm::StringSwitch<std::optional<Op>>(token)
+      .Case("+", Op::Plus)
+      .Case("-", Op::Negate)
+      .Case("~", Op::Not)
+      .Case("!", Op::LogicalNot)
+      .Case("&", Op::ReduceAnd)
+      .Case("~&", Op::ReduceNand)
+      .Case("|", Op::ReduceOr)
+      .Case("~|", Op::ReduceNor)
+      .Case("^", Op::ReduceXor)
+      .Case("~^", Op::ReduceXnor)
+      .Case("^~", Op::ReduceXnor)
+      .Default(std::nullopt);
+}
+
+bool isComparison(Op op) { return op >= Op::Lt && op <= Op::WildcardNe; }
+
+/// A token: a number (a whole literal), a system function name, an operator
+/// or the end of the text.
+struct Token {
+  enum Kind { Number, SystemName, Operator, End } kind;
+  StringRef text;
+};
+
+class Parser {
+public:
+  Parser(StringRef text, ExpressionErrorFn emitError)
+      : text(text), emitError(emitError) {}
+
+  /// Parses the whole text into a tree.
+  NodePtr parse() {
+    if (!lex())
+      return nullptr;
+    NodePtr root = parseExpression();
+    if (!root)
+      return nullptr;
+    if (current.kind != Token::End)
+      return fail(loc(), "expected end of expression");
+    if (!checkEmptyReplications(*root, /*inConcat=*/false))
+      return nullptr;
+    return root;
+  }
+
+private:
+  SMLoc loc() const { return SMLoc::getFromPointer(current.text.data()); }
+  SMLoc locAt(StringRef part) const {
+    return SMLoc::getFromPointer(part.data());
+  }
+
+  std::nullptr_t fail(SMLoc at, const llvm::Twine &message) {
+    emitError(at, message);
+    return nullptr;
+  }
+
+  bool isOperator(StringRef op) const {
+    return current.kind == Token::Operator && current.text == op;
+  }
+
+  /// Reads the next token into `current`; reports a character that starts
+  /// none and returns false.
+  bool lex();
+  /// Reads past the operator `op`, or reports `message` at the current token
+  /// and returns false.
+  bool expect(StringRef op, const llvm::Twine &message) {
+    if (isOperator(op))
+      return lex();
+    emitError(loc(), message);
+    return false;
+  }
+  /// Reads a literal token from `pos`, which is at a digit or an apostrophe.
+  bool lexNumber();
+
+  NodePtr parseExpression();
+  NodePtr parseBinary(unsigned minPrecedence);
+  NodePtr parseUnary();
+  NodePtr parsePrimary();
+  NodePtr parseBraces();
+  NodePtr parseSystemCall();
+  NodePtr parseLiteral(StringRef token);
+  /// Reads the digits of a based literal and returns its value at `width`
+  /// bits, or at the width its digits need when `width` is 0.
+  std::optional<FVInt> parseBasedDigits(StringRef digits, char base,
+                                        uint64_t width);
+
+  NodePtr makeNode(Op op, SMLoc at, uint64_t width, bool isSigned) {
+    auto node = std::make_unique<Node>();
+    node->op = op;
+    node->loc = at;
+    node->width = width;
+    node->isSigned = isSigned;
+    return node;
+  }
+  NodePtr makeBinary(Op op, SMLoc at, NodePtr lhs, NodePtr rhs);
+
+  /// Rejects replications of zero copies outside a concatenation, and
+  /// concatenations without bits.
+  bool checkEmptyReplications(const Node &node, bool inConcat);
+
+  StringRef text;
+  size_t pos = 0;
+  Token current{Token::End, {}};
+  ExpressionErrorFn emitError;
+};
+
+bool Parser::lex() {
+  while (pos < text.size() && llvm::isSpace(text[pos]))
+    ++pos;
+  if (pos == text.size()) {
+    current = {Token::End, text.substr(pos, 0)};
+    return true;
+  }
+  char c = text[pos];
+  if (llvm::isDigit(c) || c == '\'')
+    return lexNumber();
+  if (c == '$') {
+    size_t end = pos + 1;
+    while (end < text.size() && (llvm::isAlnum(text[end]) || text[end] == '_'))
+      ++end;
+    current = {Token::SystemName, text.slice(pos, end)};
+    pos = end;
+    return true;
+  }
+  for (StringRef op : kOperators) {
+    if (text.substr(pos).starts_with(op)) {
+      current = {Token::Operator, text.substr(pos, op.size())};
+      pos += op.size();
+      return true;
+    }
+  }
+  emitError(locAt(text.substr(pos)),
+            "unexpected character '" + text.substr(pos, 1) + "'");
+  return false;
+}
+
+bool Parser::lexNumber() {
+  size_t start = pos, end = pos;
+  while (end < text.size() && (llvm::isDigit(text[end]) || text[end] == '_'))
+    ++end;
+  // A size may be followed by white space before the apostrophe, and the
+  // base by white space before the digits.
+  size_t quote = end;
+  while (quote < text.size() && llvm::isSpace(text[quote]) && end != start)
+    ++quote;
+  if (quote < text.size() && text[quote] == '\'') {
+    size_t base = quote + 1;
+    if (base < text.size() && (text[base] == 's' || text[base] == 'S'))
+      ++base;
+    if (base == text.size() || !StringRef("bBoOdDhH").contains(text[base])) {
+      emitError(locAt(text.substr(std::min(base, text.size()))),
+                "expected a base (b, o, d or h) after the apostrophe");
+      return false;
+    }
+    end = base + 1;
+    while (end < text.size() && llvm::isSpace(text[end]))
+      ++end;
+    while (end < text.size() &&
+           (llvm::isAlnum(text[end]) || text[end] == '_' || text[end] == '?'))
+      ++end;
+  }
+  current = {Token::Number, text.slice(start, end)};
+  pos = end;
+  return true;
+}
+
+NodePtr Parser::parseExpression() {
+  NodePtr cond = parseBinary(2);
+  if (!cond || !isOperator("?"))
+    return cond;
+  SMLoc at = loc();
+  if (!lex())
+    return nullptr;
+  NodePtr lhs = parseExpression();
+  if (!lhs)
+    return nullptr;
+  if (!expect(":", "expected ':' in conditional expression"))
+    return nullptr;
+  NodePtr rhs = parseExpression();
+  if (!rhs)
+    return nullptr;
+  NodePtr node = makeNode(Op::Conditional, at, std::max(lhs->width, rhs->width),
+                          lhs->isSigned && rhs->isSigned);
+  node->operands.push_back(std::move(cond));
+  node->operands.push_back(std::move(lhs));
+  node->operands.push_back(std::move(rhs));
+  return node;
+}
+
+NodePtr Parser::makeBinary(Op op, SMLoc at, NodePtr lhs, NodePtr rhs) {
+  uint64_t width;
+  bool isSigned;
+  if (isComparison(op) || op == Op::LogicalAnd || op == Op::LogicalOr) {
+    width = 1;
+    isSigned = false;
+  } else if (op == Op::Pow || (op >= Op::Shl && op <= Op::AShr)) {
+    width = lhs->width;
+    isSigned = lhs->isSigned;
+  } else {
+    width = std::max(lhs->width, rhs->width);
+    isSigned = lhs->isSigned && rhs->isSigned;
+  }
+  NodePtr node = makeNode(op, at, width, isSigned);
+  node->operands.push_back(std::move(lhs));
+  node->operands.push_back(std::move(rhs));
+  return node;
+}
+
+NodePtr Parser::parseBinary(unsigned minPrecedence) {
+  NodePtr lhs = parseUnary();
+  while (lhs) {
+    if (current.kind != Token::Operator)
+      return lhs;
+    std::optional<BinaryOperator> binary = getBinaryOperator(current.text);
+    if (!binary || binary->precedence < minPrecedence)
+      return lhs;
+    SMLoc at = loc();
+    if (!lex())
+      return nullptr;
+    NodePtr rhs = parseBinary(binary->precedence + 1);
+    if (!rhs)
+      return nullptr;
+    lhs = makeBinary(binary->op, at, std::move(lhs), std::move(rhs));
+  }
+  return lhs;
+}
+
+NodePtr Parser::parseUnary() {
+  if (current.kind != Token::Operator)
+    return parsePrimary();
+  std::optional<Op> op = getUnaryOperator(current.text);
+  if (!op)
+    return parsePrimary();
+  SMLoc at = loc();
+  if (!lex())
+    return nullptr;
+  NodePtr operand = parseUnary();
+  if (!operand)
+    return nullptr;
+  bool keepsType = *op == Op::Plus || *op == Op::Negate || *op == Op::Not;
+  NodePtr node = makeNode(*op, at, keepsType ? operand->width : 1,
+                          keepsType && operand->isSigned);
+  node->operands.push_back(std::move(operand));
+  return node;
+}
+
+NodePtr Parser::parsePrimary() {
+  switch (current.kind) {
+  case Token::End:
+    return fail(loc(), "expected an expression");
+  case Token::Number: {
+    StringRef token = current.text;
+    if (!lex())
+      return nullptr;
+    return parseLiteral(token);
+  }
+  case Token::SystemName:
+    return parseSystemCall();
+  case Token::Operator:
+    break;
+  }
+  if (isOperator("{"))
+    return parseBraces();
+  if (!expect("(", "expected an expression"))
+    return nullptr;
+  NodePtr inner = parseExpression();
+  if (!inner)
+    return nullptr;
+  if (!expect(")", "expected ')'"))
+    return nullptr;
+  return inner;
+}
+
+NodePtr Parser::parseSystemCall() {
+  StringRef name = current.text;
+  SMLoc at = loc();
+  Op op;
+  if (name == "$signed")
+    op = Op::Signed;
+  else if (name == "$unsigned")
+    op = Op::Unsigned;
+  else
+    return fail(at, "unknown system function '" + name + "'");
+  if (!lex())
+    return nullptr;
+  if (!expect("(", "expected '(' after '" + name + "'"))
+    return nullptr;
+  NodePtr operand = parseExpression();
+  if (!operand)
+    return nullptr;
+  if (!expect(")", "expected ')'"))
+    return nullptr;
+  NodePtr node = makeNode(op, at, operand->width, op == Op::Signed);
+  node->operands.push_back(std::move(operand));
+  return node;
+}
+
+/// Evaluates `node` at the width and signedness of its context.
+FVInt evaluate(const Node &node, uint64_t width, bool isSigned);
+
+/// Evaluates a self-determined operand.
+FVInt evaluateSelf(const Node &node) {
+  return evaluate(node, node.width, node.isSigned);
+}
+
+NodePtr Parser::parseBraces() {
+  SMLoc at = loc();
+  if (!lex())
+    return nullptr;
+  NodePtr first = parseExpression();
+  if (!first)
+    return nullptr;
+
+  // A replication: the count, then a concatenation in braces.
+  uint64_t count = 1;
+  bool isReplication = isOperator("{");
+  if (isReplication) {
+    FVInt value = evaluateSelf(*first);
+    if (value.hasUnknown())
+      return fail(first->loc, "replication count has unknown bits");
+    if (first->isSigned && value.getValue().isNegative())
+      return fail(first->loc, "replication count is negative");
+    if (value.getValue().getActiveBits() > 32)
+      return fail(first->loc, "replication count is too large");
+    count = value.getValue().getZExtValue();
+    NodePtr inner = parseBraces();
+    if (!inner)
+      return nullptr;
+    if (!expect("}", "expected '}' after replicated concatenation"))
+      return nullptr;
+    if (count * inner->width > kMaxWidth)
+      return fail(at, "replication is wider than " + llvm::Twine(kMaxWidth) +
+                          " bits");
+    NodePtr node = makeNode(Op::Replicate, at, count * inner->width, false);
+    node->count = count;
+    node->operands.push_back(std::move(inner));
+    return node;
+  }
+
+  NodePtr node = makeNode(Op::Concat, at, 0, false);
+  node->operands.push_back(std::move(first));
+  while (isOperator(",")) {
+    if (!lex())
+      return nullptr;
+    NodePtr operand = parseExpression();
+    if (!operand)
+      return nullptr;
+    node->operands.push_back(std::move(operand));
+  }
+  if (!expect("}", "expected ',' or '}' in concatenation"))
+    return nullptr;
+  for (const NodePtr &operand : node->operands) {
+    if (operand->isUnsizedLiteral)
+      return fail(operand->loc, "unsized literal in concatenation");
+    node->width += operand->width;
+  }
+  if (node->width > kMaxWidth)
+    return fail(at, "concatenation is wider than " + llvm::Twine(kMaxWidth) +
+                        " bits");
+  return node;
+}
+
+bool Parser::checkEmptyReplications(const Node &node, bool inConcat) {
+  if (node.width == 0 && !(inConcat && node.op == Op::Replicate)) {
+    emitError(node.loc, node.op == Op::Replicate
+                            ? "replication of zero copies outside a "
+                              "concatenation"
+                            : "concatenation has no bits");
+    return false;
+  }
+  for (const NodePtr &operand : node.operands)
+    if (!checkEmptyReplications(*operand, node.op == Op::Concat))
+      return false;
+  return true;
+}
+
+/// The value of the digits of a based literal in `radix`, which have been
+/// checked; "?" reads as "z".
+FVInt readDigits(StringRef digits, unsigned radix) {
+  llvm::SmallString<64> clean;
+  for (char c : digits)
+    if (c != '_')
+      clean.push_back(c == '?' ? 'z' : c);
+  return *FVInt::tryFromString(clean, radix);
+}
+
+std::optional<FVInt> Parser::parseBasedDigits(StringRef digits, char base,
+                                              uint64_t width) {
+  digits = digits.ltrim();
+  if (digits.empty() || digits.front() == '_') {
+    emitError(locAt(digits), "expected digits after the base");
+    return std::nullopt;
+  }
+  char first = llvm::toLower(digits.front());
+  bool unknownFirst = first == 'x' || first == 'z' || first == '?';
+  FVInt value;
+  if (base == 'd') {
+    bool allDecimal = llvm::all_of(
+        digits, [](char c) { return llvm::isDigit(c) || c == '_'; });
+    bool oneUnknown = unknownFirst && digits.drop_front().find_first_not_of(
+                                          '_') == StringRef::npos;
+    if (!allDecimal && !oneUnknown) {
+      size_t bad = digits.find_if_not(
+          [](char c) { return llvm::isDigit(c) || c == '_'; });
+      emitError(locAt(digits.substr(bad)), "invalid digit '" +
+                                               digits.substr(bad, 1) +
+                                               "' in decimal literal");
+      return std::nullopt;
+    }
+    if (oneUnknown) {
+      value = FVInt::getAllX(1);
+      if (first != 'x')
+        value.setBit(0, FVInt::Bit::Z);
+    } else {
+      value = readDigits(digits, 10);
+      value = value.trunc(std::max(value.getValue().getActiveBits(), 1u));
+    }
+  } else {
+    unsigned radix = base == 'b' ? 2 : base == 'o' ? 8 : 16;
+    for (size_t i = 0; i < digits.size(); ++i) {
+      char c = llvm::toLower(digits[i]);
+      bool valid = c == '_' || c == 'x' || c == 'z' || c == '?' ||
+                   (llvm::isHexDigit(c) && llvm::hexDigitValue(c) < radix);
+      if (!valid) {
+        emitError(locAt(digits.substr(i)), "invalid digit '" +
+                                               digits.substr(i, 1) + "' in " +
+                                               (radix == 2   ? "binary"
+                                                : radix == 8 ? "octal"
+                                                             : "hexadecimal") +
+                                               " literal");
+        return std::nullopt;
+      }
+    }
+    value = readDigits(digits, radix);
+  }
+
+  if (width == 0) {
+    unsigned needed = std::max(value.getValue().getActiveBits(),
+                               value.getUnknown().getActiveBits());
+    width = std::max<uint64_t>(kUnsizedWidth, needed);
+    if (width > kMaxWidth) {
+      emitError(locAt(digits),
+                "literal is wider than " + llvm::Twine(kMaxWidth) + " bits");
+      return std::nullopt;
+    }
+  }
+  if (value.getBitWidth() >= width)
+    return value.trunc(width);
+  // A leftmost X or Z digit extends as itself, any other as 0.
+  if (!unknownFirst)
+    return value.zext(width);
+  return value.sext(width);
+}
+
+NodePtr Parser::parseLiteral(StringRef token) {
+  SMLoc at = locAt(token);
+  size_t quote = token.find('\'');
+  StringRef size =
+      quote == StringRef::npos ? StringRef() : token.substr(0, quote).rtrim();
+  uint64_t width = 0;
+  if (!size.empty()) {
+    llvm::SmallString<16> digits;
+    for (char c : size)
+      if (c != '_')
+        digits.push_back(c);
+    if (llvm::StringRef(digits).getAsInteger(10, width) || width > kMaxWidth)
+      return fail(at, "literal size is larger than " + llvm::Twine(kMaxWidth));
+  }
+
+  NodePtr node;
+  if (quote == StringRef::npos) {
+    // A plain decimal number: unsized and signed.
+    FVInt value = readDigits(token, 10);
+    unsigned needed = value.getValue().getActiveBits();
+    if (needed > kMaxWidth)
+      return fail(at,
+                  "literal is wider than " + llvm::Twine(kMaxWidth) + " bits");
+    // Wider than 32 bits, it gets a bit more than its digits need, so that
+    // it stays positive.
+    unsigned width = needed > kUnsizedWidth ? needed + 1 : kUnsizedWidth;
+    value =
+        value.getBitWidth() >= width ? value.trunc(width) : value.zext(width);
+    node = makeNode(Op::Literal, at, value.getBitWidth(), true);
+    node->value = std::move(value);
+    node->isUnsizedLiteral = true;
+    return node;
+  }
+
+  if (!size.empty() && width == 0)
+    return fail(at, "literal size must be positive");
+  StringRef rest = token.substr(quote + 1);
+  bool isSigned = rest.front() == 's' || rest.front() == 'S';
+  if (isSigned)
+    rest = rest.drop_front();
+  char base = llvm::toLower(rest.front());
+  std::optional<FVInt> value = parseBasedDigits(rest.drop_front(), base, width);
+  if (!value)
+    return nullptr;
+  node = makeNode(Op::Literal, at, value->getBitWidth(), isSigned);
+  node->value = std::move(*value);
+  node->isUnsizedLiteral = size.empty();
+  node->extendsByTopBit = size.empty() && !isSigned &&
+                          node->value.getBit(node->width - 1) >= FVInt::Bit::X;
+  return node;
+}
+
+/// `value` brought to `width` by the signedness of its context.
+FVInt extend(FVInt value, uint64_t width, bool isSigned) {
+  if (value.getBitWidth() == width)
+    return value;
+  return isSigned ? value.sext(width) : value.zext(width);
+}
+
+FVInt evaluateComparison(Op op, const Node &lhs, const Node &rhs) {
+  uint64_t width = std::max(lhs.width, rhs.width);
+  bool isSigned = lhs.isSigned && rhs.isSigned;
+  FVInt a = evaluate(lhs, width, isSigned), b = evaluate(rhs, width, isSigned);
+  switch (op) {
+  case Op::Lt:
+    return isSigned ? a.slt(b) : a.ult(b);
+  case Op::Le:
+    return isSigned ? a.sle(b) : a.ule(b);
+  case Op::Gt:
+    return isSigned ? a.sgt(b) : a.ugt(b);
+  case Op::Ge:
+    return isSigned ? a.sge(b) : a.uge(b);
+  case Op::Eq:
+    return a.logicalEq(b);
+  case Op::Ne:
+    return a.logicalNe(b);
+  case Op::CaseEq:
+    return a.caseEq(b);
+  case Op::CaseNe:
+    return a.caseNe(b);
+  case Op::WildcardEq:
+    return a.wildcardEq(b);
+  default:
+    return a.wildcardNe(b);
+  }
+}
+
+/// Evaluates the nodes whose value does not depend on their context: those
+/// whose operands are all self-determined.
+FVInt evaluateSelfDetermined(const Node &node) {
+  auto operand = [&](unsigned i) { return evaluateSelf(*node.operands[i]); };
+  switch (node.op) {
+  case Op::LogicalNot:
+    return operand(0).logicalNot();
+  case Op::ReduceAnd:
+    return operand(0).reduceAnd();
+  case Op::ReduceNand:
+    return operand(0).reduceNand();
+  case Op::ReduceOr:
+    return operand(0).reduceOr();
+  case Op::ReduceNor:
+    return operand(0).reduceNor();
+  case Op::ReduceXor:
+    return operand(0).reduceXor();
+  case Op::ReduceXnor:
+    return operand(0).reduceXnor();
+  case Op::LogicalAnd:
+    return operand(0).logicalAnd(operand(1));
+  case Op::LogicalOr:
+    return operand(0).logicalOr(operand(1));
+  case Op::Signed:
+  case Op::Unsigned:
+    return operand(0);
+  case Op::Replicate:
+    return operand(0).replicate(node.count);
+  case Op::Concat: {
+    FVInt result(APInt::getZero(0));
+    for (const NodePtr &part : node.operands)
+      if (part->width != 0)
+        result = result.getBitWidth() == 0 ? evaluateSelf(*part)
+                                           : result.concat(evaluateSelf(*part));
+    return result;
+  }
+  default:
+    return evaluateComparison(node.op, *node.operands[0], *node.operands[1]);
+  }
+}
+
+FVInt evaluate(const Node &node, uint64_t width, bool isSigned) {
+  auto operand = [&](unsigned i) {
+    return evaluate(*node.operands[i], width, isSigned);
+  };
+  switch (node.op) {
+  case Op::Literal:
+    return extend(node.value, width, isSigned || node.extendsByTopBit);
+  case Op::Plus:
+    return operand(0);
+  case Op::Negate:
+    return -operand(0);
+  case Op::Not:
+    return ~operand(0);
+  case Op::Add:
+    return operand(0) + operand(1);
+  case Op::Sub:
+    return operand(0) - operand(1);
+  case Op::Mul:
+    return operand(0) * operand(1);
+  case Op::Div:
+    return isSigned ? operand(0).sdiv(operand(1)) : operand(0).udiv(operand(1));
+  case Op::Rem:
+    return isSigned ? operand(0).srem(operand(1)) : operand(0).urem(operand(1));
+  case Op::And:
+    return operand(0) & operand(1);
+  case Op::Or:
+    return operand(0) | operand(1);
+  case Op::Xor:
+    return operand(0) ^ operand(1);
+  case Op::Xnor:
+    return operand(0).xnor(operand(1));
+  case Op::Pow: {
+    const Node &exponent = *node.operands[1];
+    return operand(0).pow(evaluateSelf(exponent), isSigned, exponent.isSigned);
+  }
+  case Op::Shl:
+  case Op::AShl:
+    return operand(0).shl(evaluateSelf(*node.operands[1]));
+  case Op::LShr:
+    return operand(0).lshr(evaluateSelf(*node.operands[1]));
+  case Op::AShr: {
+    FVInt amount = evaluateSelf(*node.operands[1]);
+    return isSigned ? operand(0).ashr(amount) : operand(0).lshr(amount);
+  }
+  case Op::Conditional:
+    return FVInt::select(evaluateSelf(*node.operands[0]),
+                         evaluate(*node.operands[1], width, isSigned),
+                         evaluate(*node.operands[2], width, isSigned));
+  default:
+    return extend(evaluateSelfDetermined(node), width, isSigned);
+  }
+}
+
+} // namespace
+
+std::optional<ExpressionValue>
+korvi::tool::evaluateExpression(StringRef text, ExpressionErrorFn emitError) {
+  NodePtr root = Parser(text, emitError).parse();
+  if (!root)
+    return std::nullopt;
+  return ExpressionValue{evaluateSelf(*root), root->isSigned};
+}
