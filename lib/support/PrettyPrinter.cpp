@@ -28,14 +28,6 @@ using Mode = PrettyPrinter::PrintFrame::Mode;
 // PrettyPrinter
 //===----------------------------------------------------------------------===//
 
-namespace {
-int32_t saturateToInt32(int64_t value) {
-  return static_cast<int32_t>(
-      std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                          std::numeric_limits<int32_t>::max()));
-}
-} // namespace
-
 PrettyPrinter::Listener::~Listener() = default;
 void PrettyPrinter::Listener::clear() {}
 void PrettyPrinter::Listener::print() {}
@@ -44,7 +36,7 @@ PrettyPrinter::PrettyPrinter(llvm::raw_ostream &os, uint32_t margin,
                              uint32_t baseIndent, uint32_t startColumn,
                              uint32_t maxIndent, PrintFrame::Mode defaultMode,
                              Listener *listener)
-    : space(saturateToInt32(int64_t(margin) - startColumn)),
+    : space(int64_t(margin) - startColumn),
       defaultFrame{baseIndent, defaultMode}, indent(baseIndent), margin(margin),
       maxIndent(maxIndent), os(os), listener(listener) {
   assert(defaultMode != Mode::Never && "the default frame cannot be Never");
@@ -56,12 +48,12 @@ PrettyPrinter::PrettyPrinter(llvm::raw_ostream &os, uint32_t margin,
 void PrettyPrinter::add(Token token) {
   switch (token.kind) {
   case Kind::String: {
-    int32_t size = static_cast<int32_t>(token.string.length);
+    int64_t size = token.string.length;
     if (scanStack.empty()) {
       print({token, size});
     } else {
       bufferToken(token, size);
-      rightTotal += token.string.length;
+      rightTotal += size;
       // The first test of `checkStream`'s loop, which usually fails.
       if (bufferedTextExceedsSpace())
         checkStream();
@@ -73,13 +65,13 @@ void PrettyPrinter::add(Token token) {
       clear();
     else
       checkStack();
-    scanStack.push_back(bufferToken(token, -static_cast<int32_t>(rightTotal)));
+    scanStack.push_back(bufferToken(token, -rightTotal));
     rightTotal += token.brk.numSpaces;
     break;
   case Kind::Begin:
     if (scanStack.empty())
       clear();
-    scanStack.push_back(bufferToken(token, -static_cast<int32_t>(rightTotal)));
+    scanStack.push_back(bufferToken(token, -rightTotal));
     break;
   case Kind::End:
     if (scanStack.empty())
@@ -116,11 +108,11 @@ void PrettyPrinter::clear() {
     listener->clear();
 }
 
-uint32_t PrettyPrinter::bufferToken(const Token &token, int32_t size) {
+uint32_t PrettyPrinter::bufferToken(const Token &token, int64_t size) {
   uint32_t index = static_cast<uint32_t>(tokens.size()) + tokenOffset;
   // Filled in place: building the pair on the stack first costs a stalled
   // store-to-load forwarding on every token.
-  FormattedToken &slot = tokens.emplace_back();
+  FormattedToken &slot = tokens.appendUninitialized();
   slot.token = token;
   slot.size = size;
   return index;
@@ -130,21 +122,23 @@ uint32_t PrettyPrinter::clampIndent(int64_t value) const {
   return static_cast<uint32_t>(std::clamp<int64_t>(value, 0, maxIndent));
 }
 
-void PrettyPrinter::resolve(FormattedToken &pending) const {
-  pending.size = static_cast<int32_t>(int64_t(pending.size) + rightTotal);
+void PrettyPrinter::writePendingSpaces() {
+  // `raw_ostream::indent` takes an `unsigned` count; the blanks owed by a few
+  // wide breaks can exceed it.
+  for (; pendingSpaces != 0;) {
+    unsigned chunk = static_cast<unsigned>(std::min<uint64_t>(
+        pendingSpaces, std::numeric_limits<unsigned>::max()));
+    os.indent(chunk);
+    pendingSpaces -= chunk;
+  }
 }
-
-void PrettyPrinter::setSpace(int64_t value) { space = saturateToInt32(value); }
 
 void PrettyPrinter::print(const FormattedToken &formatted) {
   const Token &token = formatted.token;
   switch (token.kind) {
   case Kind::String:
-    setSpace(int64_t(space) - formatted.size);
-    if (pendingSpaces != 0) {
-      os.indent(pendingSpaces);
-      pendingSpaces = 0;
-    }
+    space -= formatted.size;
+    writePendingSpaces();
     if (token.string.length != 0)
       os.write(token.string.text, token.string.length);
     break;
@@ -156,9 +150,9 @@ void PrettyPrinter::print(const FormattedToken &formatted) {
     if (taken) {
       os << '\n';
       pendingSpaces = clampIndent(int64_t(indent) + token.brk.offset);
-      setSpace(int64_t(margin) - pendingSpaces);
+      space = int64_t(margin) - int64_t(pendingSpaces);
     } else {
-      setSpace(int64_t(space) - token.brk.numSpaces);
+      space -= token.brk.numSpaces;
       pendingSpaces += token.brk.numSpaces;
     }
     break;
@@ -191,10 +185,7 @@ void PrettyPrinter::print(const FormattedToken &formatted) {
     break;
   }
   case Kind::Callback:
-    if (pendingSpaces != 0) {
-      os.indent(pendingSpaces);
-      pendingSpaces = 0;
-    }
+    writePendingSpaces();
     if (listener)
       listener->print();
     break;
@@ -238,12 +229,12 @@ void PrettyPrinter::checkStack() {
       if (depth == 0)
         return;
       scanStack.pop_back();
-      resolve(top);
+      top.size += rightTotal;
       --depth;
       break;
     default:
       scanStack.pop_back();
-      resolve(top);
+      top.size += rightTotal;
       if (depth == 0)
         return;
       break;
@@ -254,7 +245,7 @@ void PrettyPrinter::checkStack() {
 void PrettyPrinter::rebaseIfNeeded() {
   if (tokens.empty() || leftTotal <= kRebaseThreshold)
     return;
-  uint32_t delta = leftTotal - 1;
+  int64_t delta = leftTotal - 1;
   for (size_t i = 0, e = scanStack.size(); i != e; ++i) {
     uint32_t &entry = scanStack[i];
     uint32_t position = entry - tokenOffset;
@@ -262,7 +253,7 @@ void PrettyPrinter::rebaseIfNeeded() {
     if ((pending.token.kind == Kind::Break ||
          pending.token.kind == Kind::Begin) &&
         pending.size < 0)
-      pending.size = static_cast<int32_t>(int64_t(pending.size) + delta);
+      pending.size += delta;
     entry = position;
   }
   leftTotal -= delta;

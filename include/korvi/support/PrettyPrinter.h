@@ -100,8 +100,7 @@ struct Token {
 
   /// A `String` token over `text`, which must stay valid until the token has
   /// been printed (see `TokenStringSaver`). `text` must be at most 2^30 bytes
-  /// long, so that the engine's 32-bit running totals cannot overflow; split
-  /// longer texts into several tokens.
+  /// long; split longer texts into several tokens.
   static Token makeString(llvm::StringRef text) {
     assert(text.size() <= (1u << 30) && "string token too long");
     Token token{};
@@ -155,11 +154,16 @@ namespace detail {
 /// whose capacity doubles when full and never shrinks. Pushing, popping at
 /// either end and indexing are constant time without allocation once the
 /// queue has reached its largest size; the pretty printer's buffers stay as
-/// small as a line, so they stop allocating almost at once.
+/// small as a line, so they stop allocating almost at once. A queue is owned
+/// by one printer and is neither copied nor moved.
 template <typename T> class RingQueue {
   static_assert(std::is_trivially_copyable_v<T>, "elements are moved bytewise");
 
 public:
+  RingQueue() = default;
+  RingQueue(const RingQueue &) = delete;
+  RingQueue &operator=(const RingQueue &) = delete;
+
   bool empty() const { return count == 0; }
   size_t size() const { return count; }
 
@@ -167,15 +171,14 @@ public:
   T &front() { return data[head]; }
   T &back() { return (*this)[count - 1]; }
 
-  /// Appends a value-initialized element and returns it.
-  T &emplace_back() {
-    if (count == capacity())
+  /// Appends an element with unspecified contents and returns it, for the
+  /// caller to fill in place.
+  T &appendUninitialized() {
+    if (LLVM_UNLIKELY(count == capacity()))
       grow();
-    T &slot = (*this)[count++];
-    slot = T();
-    return slot;
+    return (*this)[count++];
   }
-  void push_back(const T &value) { emplace_back() = value; }
+  void push_back(const T &value) { appendUninitialized() = value; }
   void pop_front() {
     head = (head + 1) & mask;
     --count;
@@ -229,7 +232,7 @@ public:
   static constexpr int32_t kInfinity = 0x7FFF;
 
   /// The value of the running totals beyond which they are rebased to 1.
-  static constexpr uint32_t kRebaseThreshold = 1u << 28;
+  static constexpr int64_t kRebaseThreshold = int64_t(1) << 28;
 
   /// The bound on indentation when the owner gives none.
   static constexpr uint32_t kUnboundedIndent =
@@ -250,10 +253,12 @@ public:
   };
 
   /// A token in the lookahead buffer with its size. A negative size marks a
-  /// token whose extent is not yet known.
+  /// token whose extent is not yet known. Sizes, like the running totals they
+  /// are computed from, are 64 bits wide: the text pending in the buffer may
+  /// exceed 2^31 columns (a few wide breaks), and must not wrap around.
   struct FormattedToken {
     Token token;
-    int32_t size;
+    int64_t size;
   };
 
   /// One group being printed.
@@ -323,27 +328,27 @@ private:
   /// Appends `token` with `size` to the buffer and returns its absolute
   /// index.
   LLVM_LIBRARY_VISIBILITY uint32_t bufferToken(const Token &token,
-                                               int32_t size);
+                                               int64_t size);
   /// Clamps a computed indentation to 0..`maxIndent`.
   LLVM_LIBRARY_VISIBILITY uint32_t clampIndent(int64_t value) const;
-  /// Turns a pending token's size into the length of the text entered since
-  /// it was buffered.
-  LLVM_LIBRARY_VISIBILITY void resolve(FormattedToken &pending) const;
-  /// Sets `space` to `value`, saturated to the 32-bit range.
-  LLVM_LIBRARY_VISIBILITY void setSpace(int64_t value);
+  /// Writes the blanks owed, if any.
+  LLVM_LIBRARY_VISIBILITY void writePendingSpaces();
   bool bufferedTextExceedsSpace() const {
-    return static_cast<int32_t>(rightTotal - leftTotal) > space;
+    return rightTotal - leftTotal > space;
   }
   const PrintFrame &currentFrame() const {
     return printStack.empty() ? defaultFrame : printStack.back();
   }
 
-  /// Columns left on the current line; negative once past the margin.
-  int32_t space;
+  /// Columns left on the current line; negative once past the margin. The
+  /// position, the totals and the owed blanks are 64 bits wide so that no
+  /// stream of strings and breaks within their documented limits overflows
+  /// them.
+  int64_t space;
   /// Running length of the text printed from the buffer.
-  uint32_t leftTotal = 1;
+  int64_t leftTotal = 1;
   /// Running length of the text entered into the buffer.
-  uint32_t rightTotal = 1;
+  int64_t rightTotal = 1;
   /// The lookahead buffer, oldest at the front.
   detail::RingQueue<FormattedToken> tokens;
   /// Tokens removed from the front of `tokens` since the last reset or rebase.
@@ -359,7 +364,7 @@ private:
   /// The current indentation, that of the innermost broken group.
   uint32_t indent;
   /// Blanks owed to the output, written before the next string or callback.
-  uint32_t pendingSpaces = 0;
+  uint64_t pendingSpaces = 0;
   uint32_t margin;
   uint32_t maxIndent;
   llvm::raw_ostream &os;
