@@ -10,6 +10,7 @@
 
 #include "korvi/support/PrettyPrinter.h"
 
+#include "llvm/ADT/ArrayRef.h"
 #include "llvm/Support/raw_ostream.h"
 
 #include <benchmark/benchmark.h>
@@ -26,7 +27,9 @@ namespace {
 constexpr uint32_t kMargin = 80;
 constexpr size_t kStreamTokens = 1'000'000;
 
-/// Builds the token stream; the texts live in `arena`.
+/// Builds the token stream. Every string token has a text of its own in
+/// `arena`, as the strings of printed IR come from many places, rather than a
+/// few shared literals that stay in the cache.
 class IRStreamBuilder {
 public:
   std::vector<Token> build(size_t minTokens) {
@@ -50,7 +53,7 @@ private:
   }
 
   void add(Token token) { tokens.push_back(token); }
-  void str(llvm::StringRef value) { add(Token::makeString(value)); }
+  void str(llvm::StringRef value) { add(Token::makeString(text(value.str()))); }
   void space() { add(Token::makeBreak(1, 0, /*neverBreak=*/true)); }
   void brk(int32_t offset = 0) { add(Token::makeBreak(1, offset)); }
   void begin(int32_t offset, BreakStyle breaks,
@@ -59,11 +62,7 @@ private:
   }
   void end() { add(Token::makeEnd()); }
 
-  llvm::StringRef value(unsigned id) {
-    while (valueNames.size() <= id)
-      valueNames.push_back(text("%" + std::to_string(valueNames.size())));
-    return valueNames[id];
-  }
+  std::string value(unsigned id) { return "%" + std::to_string(id); }
 
   void addModule() {
     static const char *const kTypes[] = {"i1", "i8", "i32", "i64",
@@ -72,17 +71,16 @@ private:
     begin(2, BreakStyle::Consistent);
     str("design.module");
     space();
-    str(text("@module" + std::to_string(numModules++) + "("));
+    str("@module" + std::to_string(numModules++) + "(");
     begin(0, BreakStyle::Inconsistent, IndentBase::Column);
     for (unsigned i = 0; i < numPorts; ++i) {
       if (i != 0)
         brk();
       str(i + 1 == numPorts ? "out" : "in");
       space();
-      str(text("%port" + std::to_string(i) + ":"));
+      str("%port" + std::to_string(i) + ":");
       space();
-      str(text(std::string(kTypes[random() % 5]) +
-               (i + 1 == numPorts ? ")" : ",")));
+      str(std::string(kTypes[random() % 5]) + (i + 1 == numPorts ? ")" : ","));
     }
     end();
     space();
@@ -128,7 +126,7 @@ private:
       space();
       str("=");
       space();
-      str(text("\"n" + std::to_string(nextValue) + "\","));
+      str("\"n" + std::to_string(nextValue) + "\",");
       brk();
       str("sv.namehint");
       space();
@@ -145,11 +143,39 @@ private:
   }
 
   std::vector<Token> tokens;
-  std::vector<llvm::StringRef> valueNames;
   uint32_t state = 12345;
   unsigned nextValue = 1;
   unsigned numModules = 0;
 };
+
+/// Counts the bytes written and discards them, through a buffer as a file
+/// stream has one (`raw_null_ostream` is unbuffered: every write would be a
+/// virtual call).
+class DiscardingStream : public llvm::raw_ostream {
+public:
+  DiscardingStream() { SetBufferSize(1 << 16); }
+  ~DiscardingStream() override { flush(); }
+
+private:
+  void write_impl(const char *, size_t size) override { position += size; }
+  uint64_t current_pos() const override { return position; }
+  uint64_t position = 0;
+};
+
+/// Lays out `tokens` at margin 80 into `os`, saving every string first if
+/// `saver` is given.
+void layOut(llvm::ArrayRef<Token> tokens, llvm::raw_ostream &os,
+            TokenStringSaver *saver = nullptr) {
+  PrettyPrinter printer(os, kMargin, 0, 0, PrettyPrinter::kUnboundedIndent,
+                        PrettyPrinter::PrintFrame::Mode::Consistent, saver);
+  for (Token token : tokens) {
+    if (saver && token.kind == Token::Kind::String)
+      token = Token::makeString(
+          saver->save(llvm::StringRef(token.string.text, token.string.length)));
+    printer.add(token);
+  }
+  printer.eof();
+}
 
 /// The stream, its layout at margin 80, and the same text as the pieces a
 /// direct writer would emit.
@@ -168,11 +194,15 @@ struct Fixture {
   Fixture() {
     tokens = builder.build(kStreamTokens);
     llvm::raw_string_ostream os(layout);
-    PrettyPrinter printer(os, kMargin, 0, 0, PrettyPrinter::kUnboundedIndent,
-                          PrettyPrinter::PrintFrame::Mode::Consistent);
-    for (Token token : tokens)
-      printer.add(token);
-    printer.eof();
+    layOut(tokens, os);
+    std::string saved;
+    llvm::raw_string_ostream savedOS(saved);
+    TokenStringSaver saver;
+    layOut(tokens, savedOS, &saver);
+    if (saved != layout) {
+      llvm::errs() << "saving the strings changed the layout\n";
+      std::abort();
+    }
 
     // No text starts with a blank, so the separators between the strings of
     // the layout are exactly the breaks' newlines and blanks.
@@ -214,13 +244,9 @@ void reportThroughput(benchmark::State &state, const Fixture &fixture) {
 
 void BM_PrettyPrint(benchmark::State &state) {
   const Fixture &fixture = getFixture();
-  llvm::raw_null_ostream os;
+  DiscardingStream os;
   for (auto _ : state) {
-    PrettyPrinter printer(os, kMargin, 0, 0, PrettyPrinter::kUnboundedIndent,
-                          PrettyPrinter::PrintFrame::Mode::Consistent);
-    for (Token token : fixture.tokens)
-      printer.add(token);
-    printer.eof();
+    layOut(fixture.tokens, os);
     os.flush();
   }
   reportThroughput(state, fixture);
@@ -231,18 +257,10 @@ BENCHMARK(BM_PrettyPrint)->Unit(benchmark::kMillisecond);
 // strings use it (every string is saved here).
 void BM_PrettyPrintSavingStrings(benchmark::State &state) {
   const Fixture &fixture = getFixture();
-  llvm::raw_null_ostream os;
+  DiscardingStream os;
   for (auto _ : state) {
     TokenStringSaver saver;
-    PrettyPrinter printer(os, kMargin, 0, 0, PrettyPrinter::kUnboundedIndent,
-                          PrettyPrinter::PrintFrame::Mode::Consistent, &saver);
-    for (Token token : fixture.tokens) {
-      if (token.kind == Token::Kind::String)
-        token = Token::makeString(saver.save(
-            llvm::StringRef(token.string.text, token.string.length)));
-      printer.add(token);
-    }
-    printer.eof();
+    layOut(fixture.tokens, os, &saver);
     os.flush();
   }
   reportThroughput(state, fixture);
@@ -253,7 +271,7 @@ BENCHMARK(BM_PrettyPrintSavingStrings)->Unit(benchmark::kMillisecond);
 // line breaks and blanks already known.
 void BM_DirectWrite(benchmark::State &state) {
   const Fixture &fixture = getFixture();
-  llvm::raw_null_ostream os;
+  DiscardingStream os;
   for (auto _ : state) {
     for (const Fixture::Piece &piece : fixture.pieces) {
       if (piece.newlineBefore)
@@ -272,7 +290,7 @@ BENCHMARK(BM_DirectWrite)->Unit(benchmark::kMillisecond);
 void BM_BufferHighWater(benchmark::State &state) {
   const Fixture &fixture = getFixture();
   constexpr size_t kRounds = 10;
-  llvm::raw_null_ostream os;
+  DiscardingStream os;
   size_t maxTokens = 0, maxScanStack = 0;
   for (auto _ : state) {
     PrettyPrinter printer(os, kMargin, 0, 0, PrettyPrinter::kUnboundedIndent,
