@@ -33,71 +33,21 @@ constexpr unsigned kMaxISOPInputs = 16;
 
 /// The arguments of `npn` and `isop`.
 struct BooleanArguments {
-  StringRef hex;
-  uint64_t numInputs = 0;
-  uint64_t numOutputs = 1;
+  std::optional<StringRef> hex;
+  std::optional<uint64_t> numInputs;
+  std::optional<uint64_t> numOutputs;
   bool pla = false;
 };
 
-/// Parses `args` into `parsed`. `command` names the subcommand for messages;
-/// `takesOutputs` and `takesPla` say which options it accepts. Reports a usage
-/// error and returns false on malformed arguments.
-bool parseArguments(StringRef command, ArrayRef<StringRef> args,
-                    bool takesOutputs, bool takesPla,
-                    BooleanArguments &parsed) {
-  bool sawHex = false, sawInputs = false;
-  for (size_t i = 0; i != args.size(); ++i) {
-    StringRef arg = args[i];
-    if (!arg.starts_with("-") || arg == "-") {
-      if (sawHex) {
-        reportUsageError("'" + command + "' takes one truth table, got '" +
-                         parsed.hex + "' and '" + arg + "'");
-        return false;
-      }
-      parsed.hex = arg;
-      sawHex = true;
-      continue;
-    }
-    if (takesPla && arg == "--pla") {
-      parsed.pla = true;
-      continue;
-    }
-    auto [name, value] = arg.split('=');
-    bool inputsOption = name == "--inputs";
-    if (!inputsOption && !(takesOutputs && name == "--outputs")) {
-      reportUsageError("'" + command + "' does not take the option '" + arg +
-                       "'");
-      return false;
-    }
-    if (!arg.contains('=')) {
-      if (i + 1 == args.size()) {
-        reportUsageError("option '" + name + "' expects a number");
-        return false;
-      }
-      value = args[++i];
-    }
-    uint64_t number;
-    if (value.getAsInteger(10, number)) {
-      reportUsageError("option '" + name + "' expects a number, got '" + value +
-                       "'");
-      return false;
-    }
-    if (inputsOption) {
-      parsed.numInputs = number;
-      sawInputs = true;
-    } else {
-      parsed.numOutputs = number;
-    }
-  }
-  if (!sawHex) {
-    reportUsageError("'" + command + "' expects a truth table in hexadecimal");
-    return false;
-  }
-  if (!sawInputs) {
-    reportUsageError("'" + command + "' expects '--inputs N'");
-    return false;
-  }
-  return true;
+/// Declares the arguments both subcommands take: the table and its inputs.
+void addTableArguments(ArgumentParser &parser, BooleanArguments &parsed,
+                       unsigned maxInputs) {
+  parser.addPositional("HEX",
+                       "the truth table in hexadecimal, most significant digit "
+                       "first, with an optional 0x",
+                       parsed.hex);
+  parser.addOption("inputs", "N", "the number of inputs (required)",
+                   parsed.numInputs, 0, maxInputs);
 }
 
 /// Returns the table of `numInputs` inputs and `numOutputs` outputs written
@@ -138,17 +88,6 @@ std::optional<BinaryTruthTable> parseTable(StringRef hex, unsigned numInputs,
     return std::nullopt;
   }
   return BinaryTruthTable(numInputs, numOutputs, value.zextOrTrunc(width));
-}
-
-/// Reports a count outside [minimum, maximum] and returns true.
-bool reportIfOutOfRange(StringRef command, StringRef what, uint64_t count,
-                        uint64_t minimum, uint64_t maximum) {
-  if (count >= minimum && count <= maximum)
-    return false;
-  reportError("'" + command + "' supports " + llvm::Twine(minimum) + " to " +
-              llvm::Twine(maximum) + " " + what + ", got " +
-              llvm::Twine(count));
-  return true;
 }
 
 /// Writes the sum of products as "x0 & ~x1 | x2"; "1" is the empty product
@@ -199,15 +138,19 @@ void printPLA(const SOPForm &sop, llvm::raw_ostream &os) {
 
 int korvi::tool::runNPNCommand(ArrayRef<StringRef> args) {
   BooleanArguments parsed;
-  if (!parseArguments("npn", args, /*takesOutputs=*/true, /*takesPla=*/false,
-                      parsed))
-    return kUsageErrorExitCode;
-  if (reportIfOutOfRange("npn", "inputs", parsed.numInputs, 0, kMaxNPNInputs) ||
-      reportIfOutOfRange("npn", "outputs", parsed.numOutputs, 1,
-                         kMaxNPNOutputs))
-    return kDataErrorExitCode;
+  ArgumentParser parser("npn", "Prints the NPN canonical form of a truth "
+                               "table: the table, the input permutation, "
+                               "the\ninput negations and the output "
+                               "negations.");
+  addTableArguments(parser, parsed, kMaxNPNInputs);
+  parser.addOption("outputs", "M", "the number of outputs, 1 by default",
+                   parsed.numOutputs, 1, kMaxNPNOutputs);
+  if (std::optional<int> exitCode = parser.parse(args))
+    return *exitCode;
+  if (!parsed.numInputs)
+    return parser.usageError("missing option --inputs N");
   std::optional<BinaryTruthTable> tt =
-      parseTable(parsed.hex, parsed.numInputs, parsed.numOutputs);
+      parseTable(*parsed.hex, *parsed.numInputs, parsed.numOutputs.value_or(1));
   if (!tt)
     return kDataErrorExitCode;
   NPNClass::computeNPNCanonicalForm(*tt).dump(llvm::outs());
@@ -216,13 +159,16 @@ int korvi::tool::runNPNCommand(ArrayRef<StringRef> args) {
 
 int korvi::tool::runISOPCommand(ArrayRef<StringRef> args) {
   BooleanArguments parsed;
-  if (!parseArguments("isop", args, /*takesOutputs=*/false, /*takesPla=*/true,
-                      parsed))
-    return kUsageErrorExitCode;
-  if (reportIfOutOfRange("isop", "inputs", parsed.numInputs, 0, kMaxISOPInputs))
-    return kDataErrorExitCode;
+  ArgumentParser parser("isop", "Prints an irredundant sum of products of a "
+                                "single-output truth table.");
+  addTableArguments(parser, parsed, kMaxISOPInputs);
+  parser.addFlag("pla", "print a Berkeley PLA file instead", parsed.pla);
+  if (std::optional<int> exitCode = parser.parse(args))
+    return *exitCode;
+  if (!parsed.numInputs)
+    return parser.usageError("missing option --inputs N");
   std::optional<BinaryTruthTable> tt =
-      parseTable(parsed.hex, parsed.numInputs, /*numOutputs=*/1);
+      parseTable(*parsed.hex, *parsed.numInputs, /*numOutputs=*/1);
   if (!tt)
     return kDataErrorExitCode;
   SOPForm sop = extractISOP(tt->table, tt->numInputs);

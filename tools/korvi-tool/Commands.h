@@ -1,38 +1,19 @@
 //===- Commands.h - Subcommands of korvi-tool -------------------*- C++ -*-===//
 //
 // Each subcommand takes the arguments that follow its name and returns the
-// process exit code. Usage errors are reported with `reportUsageError`.
+// process exit code. Each declares its arguments with an `ArgumentParser`.
 //
 //===----------------------------------------------------------------------===//
 
 #ifndef KORVI_TOOL_COMMANDS_H
 #define KORVI_TOOL_COMMANDS_H
 
+#include "CommandLine.h"
+
 #include "llvm/ADT/ArrayRef.h"
 #include "llvm/ADT/StringRef.h"
-#include "llvm/ADT/Twine.h"
-#include "llvm/Support/MemoryBuffer.h"
-
-#include <memory>
 
 namespace korvi::tool {
-
-/// The exit code of a usage error.
-constexpr int kUsageErrorExitCode = 2;
-
-/// The exit code of input that cannot be read or used.
-constexpr int kDataErrorExitCode = 1;
-
-/// Prints "korvi-tool: <message>" and a hint to run `--help` on stderr, and
-/// returns `kUsageErrorExitCode`.
-int reportUsageError(const llvm::Twine &message);
-
-/// Prints "korvi-tool: error: <message>" on stderr.
-void reportError(const llvm::Twine &message);
-
-/// Reads the file `path`, or standard input for "-". Reports the failure and
-/// returns null if it cannot be read.
-std::unique_ptr<llvm::MemoryBuffer> readInputFile(llvm::StringRef path);
 
 /// `options 'TEXT'`: prints the canonical option string of TEXT.
 int runOptionsCommand(llvm::ArrayRef<llvm::StringRef> args);

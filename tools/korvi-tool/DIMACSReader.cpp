@@ -1,6 +1,7 @@
 //===- DIMACSReader.cpp - Reader of DIMACS CNF text -----------------------===//
 
 #include "DIMACSReader.h"
+#include "CommandLine.h"
 
 #include "llvm/ADT/SmallVector.h"
 #include "llvm/ADT/StringExtras.h"
@@ -35,35 +36,32 @@ bool isDecimal(StringRef text) {
   return !text.empty() && llvm::all_of(text, llvm::isDigit);
 }
 
-/// A position in the text, for messages.
+/// A position in the text, for messages: its line and its character.
 struct Position {
   unsigned line = 1;
-  unsigned column = 1;
+  const char *at = nullptr;
 };
 
 /// Reads one DIMACS text line by line and token by token.
 class DIMACSParser {
 public:
-  DIMACSParser(StringRef text, StringRef bufferName)
-      : rest(text), bufferName(bufferName) {}
+  explicit DIMACSParser(StringRef text) : text(text), rest(text) {}
 
   llvm::Expected<DIMACSFormula> parse();
 
 private:
   llvm::Error error(Position position, const llvm::Twine &message) const {
-    return llvm::createStringError(
-        llvm::Twine(bufferName) + ":" + llvm::Twine(position.line) + ":" +
-        llvm::Twine(position.column) + ": " + message);
+    return makeInputError(text, position.at, message);
   }
   Position positionOf(StringRef token) const {
-    return {lineNumber, unsigned(token.data() - line.data()) + 1};
+    return {lineNumber, token.data()};
   }
 
   llvm::Error parseHeader(llvm::ArrayRef<StringRef> tokens);
   llvm::Error parseLiteral(StringRef token);
 
+  StringRef text;
   StringRef rest;
-  StringRef bufferName;
   /// The current line and its number.
   StringRef line;
   unsigned lineNumber = 0;
@@ -166,7 +164,7 @@ llvm::Expected<DIMACSFormula> DIMACSParser::parse() {
   }
 
   if (!haveHeader)
-    return error({std::max(lineNumber, 1u), 1},
+    return error({lineNumber, line.data() ? line.data() : text.data()},
                  "no 'p cnf' header in the input");
   if (clauseOpen)
     return error(lastLiteralPosition, "the last clause is not terminated by 0");
@@ -178,7 +176,6 @@ llvm::Expected<DIMACSFormula> DIMACSParser::parse() {
   return std::move(formula);
 }
 
-llvm::Expected<DIMACSFormula> korvi::tool::parseDIMACS(StringRef text,
-                                                       StringRef bufferName) {
-  return DIMACSParser(text, bufferName).parse();
+llvm::Expected<DIMACSFormula> korvi::tool::parseDIMACS(StringRef text) {
+  return DIMACSParser(text).parse();
 }

@@ -34,10 +34,9 @@ struct DIMACSFormula {
   std::vector<int> literals;
 };
 
-/// Parses the DIMACS text `text`. On malformed input returns an error whose
-/// message is "<bufferName>:<line>:<column>: <what is wrong>".
-llvm::Expected<DIMACSFormula> parseDIMACS(llvm::StringRef text,
-                                          llvm::StringRef bufferName);
+/// Parses the DIMACS text `text`. On malformed input returns an `InputError`
+/// at the first fault.
+llvm::Expected<DIMACSFormula> parseDIMACS(llvm::StringRef text);
 
 } // namespace korvi::tool
 

@@ -85,15 +85,6 @@ unsigned getContainerNestingDepth(mlir::Attribute root) {
   return depths.lookup(root);
 }
 
-/// Returns the 1-based line and column of the offset `offset` in `text`.
-std::pair<unsigned, unsigned> getLineAndColumn(llvm::StringRef text,
-                                               size_t offset) {
-  llvm::StringRef before = text.take_front(offset);
-  size_t lineStart = before.rfind('\n') + 1;
-  return {static_cast<unsigned>(before.count('\n') + 1),
-          static_cast<unsigned>(offset - lineStart + 1)};
-}
-
 /// The most operands and operators an affine map or set may hold. MLIR's
 /// parser and simplifier recurse once per operator of an affine expression.
 constexpr unsigned kMaxAffineTerms = 4096;
@@ -173,51 +164,50 @@ std::optional<ExcessiveInput> findExcessiveInput(llvm::StringRef text) {
   return std::nullopt;
 }
 
-/// Parses the attribute `text` from `inputName`, reporting the parser's
-/// first error with its position on failure.
+/// Parses the attribute held by `input`, reporting the parser's first error
+/// with its position on failure.
 mlir::Attribute parseAttributeText(mlir::MLIRContext &context,
-                                   llvm::StringRef text,
-                                   llvm::StringRef inputName) {
+                                   const InputFile &input) {
+  llvm::StringRef text = input.getBuffer();
   if (std::optional<ExcessiveInput> excessive = findExcessiveInput(text)) {
-    auto [line, column] = getLineAndColumn(text, excessive->offset);
-    reportError(inputName + ":" + llvm::Twine(line) + ":" +
-                llvm::Twine(column) + ": " + excessive->problem);
+    input.reportError(excessive->offset, excessive->problem);
     return {};
   }
 
-  std::optional<std::string> firstError;
+  bool reported = false;
   mlir::ScopedDiagnosticHandler handler(
       &context, [&](mlir::Diagnostic &diagnostic) {
-        if (firstError ||
+        if (reported ||
             diagnostic.getSeverity() != mlir::DiagnosticSeverity::Error)
           return mlir::success();
-        std::string message;
-        llvm::raw_string_ostream os(message);
-        os << inputName << ":";
-        // The parser names its buffer after the text itself; report the
-        // position only.
+        reported = true;
+        // The parser names its buffer after the text itself; only the
+        // position is of use.
         if (auto loc =
                 llvm::dyn_cast<mlir::FileLineColLoc>(diagnostic.getLocation()))
-          os << loc.getLine() << ":" << loc.getColumn() << ":";
-        os << " " << diagnostic.str();
-        firstError = std::move(message);
+          input.reportError(loc.getLine(), loc.getColumn(), diagnostic.str());
+        else
+          reportError(input.getName() + ": " + diagnostic.str());
         return mlir::success();
       });
   mlir::Attribute attr = mlir::parseAttribute(text, &context);
-  if (!attr)
-    reportError(firstError ? *firstError : inputName + ": invalid attribute");
+  if (!attr && !reported)
+    reportError(input.getName() + ": invalid attribute");
   return attr;
 }
 } // namespace
 
 int korvi::tool::runJSONToAttrCommand(llvm::ArrayRef<llvm::StringRef> args) {
-  if (args.size() != 1)
-    return reportUsageError("'json-to-attr' takes one input file");
-  std::unique_ptr<llvm::MemoryBuffer> input = readInputFile(args.front());
+  std::optional<llvm::StringRef> path;
+  ArgumentParser parser("json-to-attr",
+                        "Prints the attribute a JSON document converts to.");
+  parser.addPositional("FILE", "the JSON file, '-' for standard input", path);
+  if (std::optional<int> exitCode = parser.parse(args))
+    return *exitCode;
+  std::unique_ptr<InputFile> input = InputFile::open(*path);
   if (!input)
     return kDataErrorExitCode;
-  // The file's name, or "<stdin>".
-  llvm::StringRef fileName = input->getBufferIdentifier();
+  llvm::StringRef fileName = input->getName();
 
   llvm::Expected<json::Value> document =
       parseJSONWithNestingLimit(input->getBuffer());
@@ -241,24 +231,28 @@ int korvi::tool::runJSONToAttrCommand(llvm::ArrayRef<llvm::StringRef> args) {
 }
 
 int korvi::tool::runAttrToJSONCommand(llvm::ArrayRef<llvm::StringRef> args) {
-  std::unique_ptr<llvm::MemoryBuffer> input;
-  llvm::StringRef inputName = "<attribute>";
-  llvm::StringRef text;
-  if (args.size() == 1 && args.front() != "--file") {
-    text = args.front();
-  } else if (args.size() == 2 && args.front() == "--file") {
-    input = readInputFile(args[1]);
-    if (!input)
-      return kDataErrorExitCode;
-    inputName = input->getBufferIdentifier();
-    text = input->getBuffer();
-  } else {
-    return reportUsageError(
-        "'attr-to-json' takes an attribute or '--file FILE'");
-  }
+  std::optional<llvm::StringRef> text, path;
+  ArgumentParser parser("attr-to-json",
+                        "Prints the JSON form of an attribute given as the "
+                        "argument or in a file.");
+  parser.addPositional("ATTRIBUTE", "the attribute in MLIR's syntax", text,
+                       /*required=*/false);
+  parser.addOption("file", "FILE",
+                   "read the attribute from FILE, '-' for standard input",
+                   path);
+  if (std::optional<int> exitCode = parser.parse(args))
+    return *exitCode;
+  if (text.has_value() == path.has_value())
+    return parser.usageError("needs either an attribute or '--file FILE'");
+
+  std::unique_ptr<InputFile> input =
+      path ? InputFile::open(*path)
+           : std::make_unique<InputFile>(*text, "<attribute>");
+  if (!input)
+    return kDataErrorExitCode;
 
   mlir::MLIRContext context(mlir::MLIRContext::Threading::DISABLED);
-  mlir::Attribute attr = parseAttributeText(context, text, inputName);
+  mlir::Attribute attr = parseAttributeText(context, *input);
   if (!attr)
     return kDataErrorExitCode;
 

@@ -16,13 +16,20 @@
 using namespace korvi::tool;
 
 int korvi::tool::runOptionsCommand(llvm::ArrayRef<llvm::StringRef> args) {
-  if (args.size() != 1)
-    return reportUsageError("'options' takes one option string");
+  std::optional<llvm::StringRef> text;
+  ArgumentParser parser("options",
+                        "Prints the canonical form of a lowering option "
+                        "string; each faulty item is\nreported with the "
+                        "item it concerns.");
+  parser.addPositional("TEXT", "the option string, items separated by commas",
+                       text);
+  if (std::optional<int> exitCode = parser.parse(args))
+    return *exitCode;
 
   // Items are applied one at a time so that each message can name its item;
   // applying them in order gives the same options as parsing the whole text.
   llvm::SmallVector<llvm::StringRef> items;
-  args.front().split(items, ',');
+  text->split(items, ',');
   korvi::LoweringOptions options;
   bool failed = false;
   for (llvm::StringRef item : items) {

@@ -33,7 +33,6 @@
 #include "llvm/ADT/SmallVector.h"
 #include "llvm/ADT/StringExtras.h"
 #include "llvm/Support/MemoryBuffer.h"
-#include "llvm/Support/SourceMgr.h"
 #include "llvm/Support/raw_ostream.h"
 
 #include <limits>
@@ -68,9 +67,8 @@ char closerOf(char opener) {
 /// at its position.
 class Lexer {
 public:
-  Lexer(StringRef name, const llvm::SourceMgr &sourceMgr)
-      : name(name), sourceMgr(sourceMgr),
-        text(sourceMgr.getMemoryBuffer(1)->getBuffer()) {}
+  explicit Lexer(const tool::InputFile &input)
+      : input(input), text(input.getBuffer()) {}
 
   bool lex(llvm::SmallVectorImpl<Lexeme> &lexemes) {
     llvm::SmallVector<const char *> openers;
@@ -148,18 +146,18 @@ public:
 
 private:
   std::string position(const char *at) const {
-    auto [line, column] =
-        sourceMgr.getLineAndColumn(llvm::SMLoc::getFromPointer(at), 1);
-    return std::to_string(line) + ":" + std::to_string(column);
+    StringRef before = text.take_front(at - text.data());
+    size_t lineStart = before.rfind('\n') + 1;
+    return std::to_string(before.count('\n') + 1) + ":" +
+           std::to_string(before.size() - lineStart + 1);
   }
 
   bool error(const char *at, const llvm::Twine &message) const {
-    tool::reportError(name + ":" + position(at) + ": " + message);
+    input.reportError(at, message);
     return false;
   }
 
-  StringRef name;
-  const llvm::SourceMgr &sourceMgr;
+  const tool::InputFile &input;
   StringRef text;
 };
 
@@ -251,50 +249,33 @@ void printMarks(StringRef out, llvm::ArrayRef<uint64_t> offsets,
 } // namespace
 
 int korvi::tool::runPrettyCommand(llvm::ArrayRef<StringRef> args) {
-  unsigned margin = 80;
-  StringRef path;
-  for (size_t i = 0; i < args.size(); ++i) {
-    StringRef arg = args[i];
-    if (arg == "--margin" || arg.starts_with("--margin=")) {
-      StringRef value;
-      if (arg.consume_front("--margin="))
-        value = arg;
-      else if (i + 1 < args.size())
-        value = args[++i];
-      else
-        return reportUsageError("'--margin' needs a value");
-      if (value.getAsInteger(10, margin) ||
-          margin > unsigned(std::numeric_limits<int32_t>::max()))
-        return reportUsageError("'--margin' needs a number from 0 to "
-                                "2147483647, not '" +
-                                value + "'");
-      continue;
-    }
-    if (arg.starts_with("-") && arg != "-")
-      return reportUsageError("'pretty' has no option '" + arg + "'");
-    if (!path.empty())
-      return reportUsageError("'pretty' takes one input file");
-    path = arg;
-  }
-  if (path.empty())
-    return reportUsageError("'pretty' needs an input file ('-' for stdin)");
+  std::optional<uint64_t> margin;
+  std::optional<StringRef> path;
+  tool::ArgumentParser parser(
+      "pretty",
+      "Lays out a token language within a margin: '(' '[' '{' open groups "
+      "that break\ninconsistently, consistently and never, '@' before one "
+      "aligns its lines after\nthe bracket, blanks are breaks, '~' is a fixed "
+      "space, '^' a kept blank, '#' a\nmark, '\\c' the character c as text.");
+  parser.addOption("margin", "N", "the margin, 80 by default", margin, 0,
+                   std::numeric_limits<int32_t>::max());
+  parser.addPositional("FILE", "the token file, '-' for standard input", path);
+  if (std::optional<int> exitCode = parser.parse(args))
+    return *exitCode;
 
-  std::unique_ptr<llvm::MemoryBuffer> buffer = readInputFile(path);
-  if (!buffer)
-    return kDataErrorExitCode;
-  llvm::SourceMgr sourceMgr;
-  sourceMgr.AddNewSourceBuffer(std::move(buffer), llvm::SMLoc());
-  StringRef name = path == "-" ? StringRef("<stdin>") : path;
-
+  std::unique_ptr<tool::InputFile> input = tool::InputFile::open(*path);
+  if (!input)
+    return tool::kDataErrorExitCode;
   llvm::SmallVector<Lexeme> lexemes;
-  if (!Lexer(name, sourceMgr).lex(lexemes))
-    return kDataErrorExitCode;
+  if (!Lexer(*input).lex(lexemes))
+    return tool::kDataErrorExitCode;
 
   std::string out;
   llvm::raw_string_ostream os(out);
   MarkRecorder recorder(os);
-  PrettyPrinter printer(os, margin, /*baseIndent=*/0, /*startColumn=*/0,
-                        /*maxIndent=*/margin,
+  unsigned width = margin.value_or(80);
+  PrettyPrinter printer(os, width, /*baseIndent=*/0, /*startColumn=*/0,
+                        /*maxIndent=*/width,
                         PrettyPrinter::PrintFrame::Mode::Consistent, &recorder);
   layOut(lexemes, printer, recorder);
 

@@ -35,12 +35,12 @@ llvm::Error parseAssumptions(StringRef value,
   llvm::SmallVector<StringRef, 8> items;
   llvm::SplitString(value, items, ", \t");
   if (items.empty())
-    return llvm::createStringError("'--assume' needs a list of literals");
+    return llvm::createStringError("needs a list of literals");
   for (StringRef item : items) {
     int literal;
     if (item.getAsInteger(10, literal) || literal == 0)
-      return llvm::createStringError("'--assume': '" + item +
-                                     "' is not a nonzero literal");
+      return llvm::createStringError("needs nonzero literals, not '" + item +
+                                     "'");
     assumptions.push_back(literal);
   }
   return llvm::Error::success();
@@ -99,39 +99,27 @@ void printModel(const IncrementalSATSolver &solver,
 } // namespace
 
 int korvi::tool::runSATCommand(llvm::ArrayRef<StringRef> args) {
-  StringRef path;
+  std::optional<StringRef> path;
   llvm::SmallVector<int, 8> assumptions;
-  for (size_t i = 0; i < args.size(); ++i) {
-    StringRef arg = args[i];
-    if (arg == "--assume" || arg.starts_with("--assume=")) {
-      StringRef value;
-      if (arg.consume_front("--assume="))
-        value = arg;
-      else if (i + 1 < args.size())
-        value = args[++i];
-      else
-        return reportUsageError("'--assume' needs a list of literals");
-      if (llvm::Error err = parseAssumptions(value, assumptions))
-        return reportUsageError(llvm::toString(std::move(err)));
-      continue;
-    }
-    if (arg.starts_with("-") && arg != "-")
-      return reportUsageError("'sat': unknown option '" + arg + "'");
-    if (!path.empty())
-      return reportUsageError("'sat' takes one input file");
-    path = arg;
-  }
-  if (path.empty())
-    return reportUsageError("'sat' needs an input file ('-' reads stdin)");
+  ArgumentParser parser(
+      "sat", "Solves a DIMACS CNF formula and answers in the SAT competition's "
+             "form: exit code\n10 and the model on 'v' lines when "
+             "satisfiable, 20 when unsatisfiable, 0 when\nunknown.");
+  parser.addPositional("FILE", "the DIMACS file, '-' for standard input", path);
+  parser.addOption(
+      "assume", "LITS",
+      "literals, separated by commas or blanks, assumed for the "
+      "solve",
+      [&](StringRef value) { return parseAssumptions(value, assumptions); });
+  if (std::optional<int> exitCode = parser.parse(args))
+    return *exitCode;
 
-  std::unique_ptr<llvm::MemoryBuffer> buffer = readInputFile(path);
-  if (!buffer)
+  std::unique_ptr<InputFile> input = InputFile::open(*path);
+  if (!input)
     return kDataErrorExitCode;
-  StringRef bufferName = path == "-" ? StringRef("<stdin>") : path;
-  llvm::Expected<DIMACSFormula> formula =
-      parseDIMACS(buffer->getBuffer(), bufferName);
+  llvm::Expected<DIMACSFormula> formula = parseDIMACS(input->getBuffer());
   if (!formula) {
-    reportError(llvm::toString(formula.takeError()));
+    input->report(formula.takeError());
     return kDataErrorExitCode;
   }
   for (int literal : assumptions) {

@@ -12,7 +12,7 @@
 #include "llvm/ADT/SmallVector.h"
 #include "llvm/Support/Format.h"
 #include "llvm/Support/InitLLVM.h"
-#include "llvm/Support/WithColor.h"
+#include "llvm/Support/Process.h"
 #include "llvm/Support/raw_ostream.h"
 
 using namespace korvi::tool;
@@ -28,8 +28,9 @@ struct Subcommand {
 };
 
 int runVersionCommand(llvm::ArrayRef<llvm::StringRef> args) {
-  if (!args.empty())
-    return reportUsageError("'version' takes no arguments");
+  ArgumentParser parser("version", "Prints the version text.");
+  if (std::optional<int> exitCode = parser.parse(args))
+    return *exitCode;
   llvm::outs() << korvi::getKorviVersion() << "\n";
   return 0;
 }
@@ -56,6 +57,7 @@ constexpr Subcommand kSubcommands[] = {
 void printHelp(llvm::raw_ostream &os) {
   os << "OVERVIEW: value-level services of the KORVI support library\n\n"
         "USAGE: korvi-tool <subcommand> [arguments]\n"
+        "       korvi-tool <subcommand> --help\n"
         "       korvi-tool --version | --help\n\n"
         "SUBCOMMANDS:\n";
   size_t width = 0;
@@ -65,33 +67,22 @@ void printHelp(llvm::raw_ostream &os) {
     os << "  " << llvm::left_justify(command.synopsis, width) << "  "
        << command.description << "\n";
 }
-} // namespace
 
-int korvi::tool::reportUsageError(const llvm::Twine &message) {
-  llvm::errs() << "korvi-tool: " << message << "\n"
-               << "Run 'korvi-tool --help' for usage.\n";
+/// Reports a usage error of the tool itself and returns its exit code.
+int reportToolUsageError(const llvm::Twine &message) {
+  reportError(message);
+  llvm::errs() << "Run 'korvi-tool --help' for usage.\n";
   return kUsageErrorExitCode;
 }
-
-void korvi::tool::reportError(const llvm::Twine &message) {
-  llvm::WithColor::error(llvm::errs(), "korvi-tool") << message << "\n";
-}
-
-std::unique_ptr<llvm::MemoryBuffer>
-korvi::tool::readInputFile(llvm::StringRef path) {
-  llvm::ErrorOr<std::unique_ptr<llvm::MemoryBuffer>> buffer =
-      llvm::MemoryBuffer::getFileOrSTDIN(path, /*IsText=*/true);
-  if (!buffer) {
-    reportError("cannot read '" + path + "': " + buffer.getError().message());
-    return nullptr;
-  }
-  return std::move(*buffer);
-}
+} // namespace
 
 int main(int argc, char **argv) {
+  // With a standard stream closed, files opened later would take its
+  // descriptor, and output meant for it would land in them.
+  llvm::sys::Process::FixupStandardFileDescriptors();
   llvm::InitLLVM initLLVM(argc, argv);
   if (argc < 2)
-    return reportUsageError("no subcommand given");
+    return reportToolUsageError("no subcommand given");
 
   llvm::StringRef name = argv[1];
   llvm::SmallVector<llvm::StringRef> args(argv + 2, argv + argc);
@@ -107,6 +98,6 @@ int main(int argc, char **argv) {
         return candidate.name == name;
       });
   if (command == std::end(kSubcommands))
-    return reportUsageError("unknown subcommand '" + name + "'");
+    return reportToolUsageError("unknown subcommand '" + name + "'");
   return command->run(args);
 }
