@@ -50,7 +50,7 @@ void PrettyPrinter::add(Token token) {
   case Kind::String: {
     int64_t size = token.string.length;
     if (scanStack.empty()) {
-      print({token, size});
+      printString(token, size);
     } else {
       bufferToken(token, size);
       rightTotal += size;
@@ -75,13 +75,13 @@ void PrettyPrinter::add(Token token) {
     break;
   case Kind::End:
     if (scanStack.empty())
-      print({token, 0});
+      printEnd();
     else
       scanStack.push_back(bufferToken(token, -1));
     break;
   case Kind::Callback:
     if (scanStack.empty())
-      print({token, 0});
+      printCallback();
     else
       bufferToken(token, 0);
     break;
@@ -133,63 +133,68 @@ void PrettyPrinter::writePendingSpaces() {
   }
 }
 
-void PrettyPrinter::print(const FormattedToken &formatted) {
-  const Token &token = formatted.token;
-  switch (token.kind) {
-  case Kind::String:
-    space -= formatted.size;
+// Printing a token is one step per kind, inlined into `add` and `advanceLeft`,
+// which have already dispatched on the kind: a second dispatch per token costs
+// a mispredicted branch more often than not.
+
+LLVM_ATTRIBUTE_ALWAYS_INLINE void PrettyPrinter::printString(const Token &token,
+                                                             int64_t size) {
+  space -= size;
+  if (pendingSpaces != 0)
     writePendingSpaces();
-    if (token.string.length != 0)
-      os.write(token.string.text, token.string.length);
-    break;
-  case Kind::Break: {
-    bool considered = neverBreakDepth == 0 && !token.brk.neverBreak;
-    Mode mode = currentFrame().mode;
-    bool taken = considered && mode != Mode::Fits &&
-                 !(mode == Mode::Inconsistent && formatted.size <= space);
-    if (taken) {
-      os << '\n';
-      pendingSpaces = clampIndent(int64_t(indent) + token.brk.offset);
-      space = int64_t(margin) - int64_t(pendingSpaces);
-    } else {
-      space -= token.brk.numSpaces;
-      pendingSpaces += token.brk.numSpaces;
-    }
-    break;
+  // The inline fast path of `raw_ostream`: most texts are a few bytes.
+  os << llvm::StringRef(token.string.text, token.string.length);
+}
+
+LLVM_ATTRIBUTE_ALWAYS_INLINE void PrettyPrinter::printBreak(const Token &token,
+                                                            int64_t size) {
+  bool considered = neverBreakDepth == 0 && !token.brk.neverBreak;
+  Mode mode = currentFrame().mode;
+  bool taken = considered && mode != Mode::Fits &&
+               !(mode == Mode::Inconsistent && size <= space);
+  if (taken) {
+    os << '\n';
+    pendingSpaces = clampIndent(int64_t(indent) + token.brk.offset);
+    space = int64_t(margin) - int64_t(pendingSpaces);
+  } else {
+    space -= token.brk.numSpaces;
+    pendingSpaces += token.brk.numSpaces;
   }
-  case Kind::Begin:
-    if (token.begin.breaks == BreakStyle::Never) {
-      printStack.push_back({0, Mode::Never});
-      ++neverBreakDepth;
-    } else if (formatted.size <= space || neverBreakDepth != 0) {
-      printStack.push_back({0, Mode::Fits});
-    } else {
-      int64_t base = token.begin.indentBase == IndentBase::Column
-                         ? int64_t(margin) - space
-                         : int64_t(indent);
-      indent = clampIndent(base + token.begin.offset);
-      printStack.push_back({indent, token.begin.breaks == BreakStyle::Consistent
-                                        ? Mode::Consistent
-                                        : Mode::Inconsistent});
-    }
-    break;
-  case Kind::End: {
-    if (printStack.empty())
-      break;
-    if (printStack.back().mode == Mode::Never)
-      --neverBreakDepth;
-    printStack.pop_back();
-    const PrintFrame &frame = currentFrame();
-    if (frame.mode == Mode::Consistent || frame.mode == Mode::Inconsistent)
-      indent = frame.indent;
-    break;
+}
+
+LLVM_ATTRIBUTE_ALWAYS_INLINE void PrettyPrinter::printBegin(const Token &token,
+                                                            int64_t size) {
+  if (token.begin.breaks == BreakStyle::Never) {
+    printStack.push_back({0, Mode::Never});
+    ++neverBreakDepth;
+  } else if (size <= space || neverBreakDepth != 0) {
+    printStack.push_back({0, Mode::Fits});
+  } else {
+    int64_t base = token.begin.indentBase == IndentBase::Column
+                       ? int64_t(margin) - space
+                       : int64_t(indent);
+    indent = clampIndent(base + token.begin.offset);
+    printStack.push_back({indent, token.begin.breaks == BreakStyle::Consistent
+                                      ? Mode::Consistent
+                                      : Mode::Inconsistent});
   }
-  case Kind::Callback:
-    writePendingSpaces();
-    if (listener)
-      listener->print();
-    break;
-  }
+}
+
+LLVM_ATTRIBUTE_ALWAYS_INLINE void PrettyPrinter::printEnd() {
+  if (printStack.empty())
+    return;
+  if (printStack.back().mode == Mode::Never)
+    --neverBreakDepth;
+  printStack.pop_back();
+  const PrintFrame &frame = currentFrame();
+  if (frame.mode == Mode::Consistent || frame.mode == Mode::Inconsistent)
+    indent = frame.indent;
+}
+
+LLVM_ATTRIBUTE_ALWAYS_INLINE void PrettyPrinter::printCallback() {
+  writePendingSpaces();
+  if (listener)
+    listener->print();
 }
 
 void PrettyPrinter::checkStream() {
@@ -203,16 +208,29 @@ void PrettyPrinter::checkStream() {
 }
 
 void PrettyPrinter::advanceLeft() {
-  while (!tokens.empty() && tokens.front().size >= 0) {
-    const FormattedToken &front = tokens.front();
-    print(front);
-    if (front.token.kind == Kind::String)
-      leftTotal += front.token.string.length;
-    else if (front.token.kind == Kind::Break)
-      leftTotal += front.token.brk.numSpaces;
-    tokens.pop_front();
-    ++tokenOffset;
-  }
+  int64_t printedLength = 0;
+  size_t numPrinted = tokens.popFrontWhile([&](const FormattedToken &front) {
+    const Token &token = front.token;
+    if (front.size < 0)
+      return false;
+    // Strings and breaks first: they are most of the tokens.
+    if (token.kind == Kind::String) {
+      printString(token, front.size);
+      printedLength += token.string.length;
+    } else if (token.kind == Kind::Break) {
+      printBreak(token, front.size);
+      printedLength += token.brk.numSpaces;
+    } else if (token.kind == Kind::Begin) {
+      printBegin(token, front.size);
+    } else if (token.kind == Kind::End) {
+      printEnd();
+    } else if (token.kind == Kind::Callback) {
+      printCallback();
+    }
+    return true;
+  });
+  leftTotal += printedLength;
+  tokenOffset += static_cast<uint32_t>(numPrinted);
 }
 
 void PrettyPrinter::checkStack() {

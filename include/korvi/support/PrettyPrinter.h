@@ -184,6 +184,22 @@ public:
     --count;
   }
   void pop_back() { --count; }
+  /// Calls `consume` on the elements from the front until it returns false,
+  /// and removes those it accepted; returns how many. The queue's state stays
+  /// in registers meanwhile, which matters when `consume` writes through
+  /// pointers the compiler cannot tell apart from it.
+  template <typename Consume> size_t popFrontWhile(Consume consume) {
+    T *elements = data.get();
+    size_t first = head, numPopped = 0;
+    for (size_t numLeft = count; numPopped != numLeft; ++numPopped) {
+      if (!consume(elements[first]))
+        break;
+      first = (first + 1) & mask;
+    }
+    head = first;
+    count -= numPopped;
+    return numPopped;
+  }
   /// Empties the queue, keeping its storage.
   void clear() {
     head = 0;
@@ -319,7 +335,6 @@ public:
 
 private:
   // The steps are hidden so that they can be inlined into each other.
-  LLVM_LIBRARY_VISIBILITY void print(const FormattedToken &formatted);
   LLVM_LIBRARY_VISIBILITY void checkStream();
   LLVM_LIBRARY_VISIBILITY void advanceLeft();
   LLVM_LIBRARY_VISIBILITY void checkStack();
@@ -333,6 +348,12 @@ private:
   LLVM_LIBRARY_VISIBILITY uint32_t clampIndent(int64_t value) const;
   /// Writes the blanks owed, if any.
   LLVM_LIBRARY_VISIBILITY void writePendingSpaces();
+  /// Print a token of each kind.
+  LLVM_LIBRARY_VISIBILITY void printString(const Token &token, int64_t size);
+  LLVM_LIBRARY_VISIBILITY void printBreak(const Token &token, int64_t size);
+  LLVM_LIBRARY_VISIBILITY void printBegin(const Token &token, int64_t size);
+  LLVM_LIBRARY_VISIBILITY void printEnd();
+  LLVM_LIBRARY_VISIBILITY void printCallback();
   bool bufferedTextExceedsSpace() const {
     return rightTotal - leftTotal > space;
   }
