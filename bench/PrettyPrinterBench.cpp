@@ -168,11 +168,12 @@ void layOut(llvm::ArrayRef<Token> tokens, llvm::raw_ostream &os,
             TokenStringSaver *saver = nullptr) {
   PrettyPrinter printer(os, kMargin, 0, 0, PrettyPrinter::kUnboundedIndent,
                         PrettyPrinter::PrintFrame::Mode::Consistent, saver);
-  for (Token token : tokens) {
+  for (const Token &token : tokens) {
     if (saver && token.kind == Token::Kind::String)
-      token = Token::makeString(
-          saver->save(llvm::StringRef(token.string.text, token.string.length)));
-    printer.add(token);
+      printer.add(Token::makeString(saver->save(
+          llvm::StringRef(token.string.text, token.string.length))));
+    else
+      printer.add(token);
   }
   printer.eof();
 }

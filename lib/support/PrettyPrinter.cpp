@@ -45,9 +45,44 @@ PrettyPrinter::PrettyPrinter(llvm::raw_ostream &os, uint32_t margin,
          "margin and maxIndent must fit in 31 bits");
 }
 
-void PrettyPrinter::add(Token token) {
+LLVM_ATTRIBUTE_ALWAYS_INLINE uint32_t
+PrettyPrinter::bufferToken(const Token &token, int64_t size) {
+  uint32_t index = static_cast<uint32_t>(tokens.size()) + tokenOffset;
+  // Filled in place, field by field: the caller has just stored the token
+  // field by field, and loading it in wider pieces (or building the pair on
+  // the stack first) stalls on store-to-load forwarding on every token. Inlined
+  // into `add`, the switch folds away.
+  FormattedToken &slot = tokens.appendUninitialized();
+  slot.token.kind = token.kind;
   switch (token.kind) {
-  case Kind::String: {
+  case Kind::String:
+    slot.token.string.length = token.string.length;
+    slot.token.string.text = token.string.text;
+    break;
+  case Kind::Break:
+    slot.token.brk.numSpaces = token.brk.numSpaces;
+    slot.token.brk.offset = token.brk.offset;
+    slot.token.brk.neverBreak = token.brk.neverBreak;
+    break;
+  case Kind::Begin:
+    slot.token.begin.offset = token.begin.offset;
+    slot.token.begin.breaks = token.begin.breaks;
+    slot.token.begin.indentBase = token.begin.indentBase;
+    break;
+  case Kind::End:
+  case Kind::Callback:
+    break;
+  }
+  slot.size = size;
+  return index;
+}
+
+void PrettyPrinter::add(Token token) {
+  // Tested one kind after another, most frequent first, rather than through a
+  // jump table: conditional branches on the kinds of a regular stream are
+  // predicted far better than one indirect jump.
+  Kind kind = token.kind;
+  if (kind == Kind::String) {
     int64_t size = token.string.length;
     if (scanStack.empty()) {
       printString(token, size);
@@ -58,33 +93,27 @@ void PrettyPrinter::add(Token token) {
       if (bufferedTextExceedsSpace())
         checkStream();
     }
-    break;
-  }
-  case Kind::Break:
+  } else if (kind == Kind::Break) {
     if (scanStack.empty())
       clear();
     else
       checkStack();
     scanStack.push_back(bufferToken(token, -rightTotal));
     rightTotal += token.brk.numSpaces;
-    break;
-  case Kind::Begin:
-    if (scanStack.empty())
-      clear();
-    scanStack.push_back(bufferToken(token, -rightTotal));
-    break;
-  case Kind::End:
+  } else if (kind == Kind::End) {
     if (scanStack.empty())
       printEnd();
     else
       scanStack.push_back(bufferToken(token, -1));
-    break;
-  case Kind::Callback:
+  } else if (kind == Kind::Begin) {
+    if (scanStack.empty())
+      clear();
+    scanStack.push_back(bufferToken(token, -rightTotal));
+  } else if (kind == Kind::Callback) {
     if (scanStack.empty())
       printCallback();
     else
       bufferToken(token, 0);
-    break;
   }
   if (LLVM_UNLIKELY(leftTotal > kRebaseThreshold))
     rebaseIfNeeded();
@@ -106,16 +135,6 @@ void PrettyPrinter::clear() {
   tokenOffset = 0;
   if (listener && !suppressListenerClear)
     listener->clear();
-}
-
-uint32_t PrettyPrinter::bufferToken(const Token &token, int64_t size) {
-  uint32_t index = static_cast<uint32_t>(tokens.size()) + tokenOffset;
-  // Filled in place: building the pair on the stack first costs a stalled
-  // store-to-load forwarding on every token.
-  FormattedToken &slot = tokens.appendUninitialized();
-  slot.token = token;
-  slot.size = size;
-  return index;
 }
 
 uint32_t PrettyPrinter::clampIndent(int64_t value) const {
