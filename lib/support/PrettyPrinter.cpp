@@ -45,75 +45,74 @@ PrettyPrinter::PrettyPrinter(llvm::raw_ostream &os, uint32_t margin,
          "margin and maxIndent must fit in 31 bits");
 }
 
-LLVM_ATTRIBUTE_ALWAYS_INLINE uint32_t
-PrettyPrinter::bufferToken(const Token &token, int64_t size) {
-  uint32_t index = static_cast<uint32_t>(tokens.size()) + tokenOffset;
-  // Filled in place, field by field: the caller has just stored the token
-  // field by field, and loading it in wider pieces (or building the pair on
-  // the stack first) stalls on store-to-load forwarding on every token. Inlined
-  // into `add`, the switch folds away.
+LLVM_ATTRIBUTE_ALWAYS_INLINE PrettyPrinter::FormattedToken &
+PrettyPrinter::bufferToken(Kind kind, int64_t size, uint32_t &index) {
+  index = static_cast<uint32_t>(tokens.size()) + tokenOffset;
+  // Filled in place: building the pair on the stack first costs a stalled
+  // store-to-load forwarding on every token.
   FormattedToken &slot = tokens.appendUninitialized();
-  slot.token.kind = token.kind;
-  switch (token.kind) {
-  case Kind::String:
-    slot.token.string.length = token.string.length;
-    slot.token.string.text = token.string.text;
-    break;
-  case Kind::Break:
-    slot.token.brk.numSpaces = token.brk.numSpaces;
-    slot.token.brk.offset = token.brk.offset;
-    slot.token.brk.neverBreak = token.brk.neverBreak;
-    break;
-  case Kind::Begin:
-    slot.token.begin.offset = token.begin.offset;
-    slot.token.begin.breaks = token.begin.breaks;
-    slot.token.begin.indentBase = token.begin.indentBase;
-    break;
-  case Kind::End:
-  case Kind::Callback:
-    break;
-  }
+  slot.token.kind = kind;
   slot.size = size;
-  return index;
+  return slot;
 }
 
-void PrettyPrinter::add(Token token) {
-  // Tested one kind after another, most frequent first, rather than through a
-  // jump table: conditional branches on the kinds of a regular stream are
-  // predicted far better than one indirect jump.
-  Kind kind = token.kind;
-  if (kind == Kind::String) {
-    int64_t size = token.string.length;
-    if (scanStack.empty()) {
-      printString(token, size);
-    } else {
-      bufferToken(token, size);
-      rightTotal += size;
-      // The first test of `checkStream`'s loop, which usually fails.
-      if (bufferedTextExceedsSpace())
-        checkStream();
-    }
-  } else if (kind == Kind::Break) {
-    if (scanStack.empty())
-      clear();
-    else
-      checkStack();
-    scanStack.push_back(bufferToken(token, -rightTotal));
-    rightTotal += token.brk.numSpaces;
-  } else if (kind == Kind::End) {
-    if (scanStack.empty())
-      printEnd();
-    else
-      scanStack.push_back(bufferToken(token, -1));
-  } else if (kind == Kind::Begin) {
-    if (scanStack.empty())
-      clear();
-    scanStack.push_back(bufferToken(token, -rightTotal));
-  } else if (kind == Kind::Callback) {
-    if (scanStack.empty())
-      printCallback();
-    else
-      bufferToken(token, 0);
+void PrettyPrinter::addString(Token::StringPayload string) {
+  int64_t size = string.length;
+  if (scanStack.empty()) {
+    printString(string, size);
+  } else {
+    uint32_t index;
+    bufferToken(Kind::String, size, index).token.string = string;
+    rightTotal += size;
+    // The first test of `checkStream`'s loop, which usually fails.
+    if (bufferedTextExceedsSpace())
+      checkStream();
+  }
+  if (LLVM_UNLIKELY(leftTotal > kRebaseThreshold))
+    rebaseIfNeeded();
+}
+
+void PrettyPrinter::addBreak(Token::BreakPayload brk) {
+  if (scanStack.empty())
+    clear();
+  else
+    checkStack();
+  uint32_t index;
+  bufferToken(Kind::Break, -rightTotal, index).token.brk = brk;
+  scanStack.push_back(index);
+  rightTotal += brk.numSpaces;
+  if (LLVM_UNLIKELY(leftTotal > kRebaseThreshold))
+    rebaseIfNeeded();
+}
+
+void PrettyPrinter::addBegin(Token::BeginPayload begin) {
+  if (scanStack.empty())
+    clear();
+  uint32_t index;
+  bufferToken(Kind::Begin, -rightTotal, index).token.begin = begin;
+  scanStack.push_back(index);
+  if (LLVM_UNLIKELY(leftTotal > kRebaseThreshold))
+    rebaseIfNeeded();
+}
+
+void PrettyPrinter::addEnd() {
+  if (scanStack.empty()) {
+    printEnd();
+  } else {
+    uint32_t index;
+    bufferToken(Kind::End, -1, index);
+    scanStack.push_back(index);
+  }
+  if (LLVM_UNLIKELY(leftTotal > kRebaseThreshold))
+    rebaseIfNeeded();
+}
+
+void PrettyPrinter::addCallback() {
+  if (scanStack.empty()) {
+    printCallback();
+  } else {
+    uint32_t index;
+    bufferToken(Kind::Callback, 0, index);
   }
   if (LLVM_UNLIKELY(leftTotal > kRebaseThreshold))
     rebaseIfNeeded();
@@ -156,44 +155,49 @@ void PrettyPrinter::writePendingSpaces() {
 // which have already dispatched on the kind: a second dispatch per token costs
 // a mispredicted branch more often than not.
 
-LLVM_ATTRIBUTE_ALWAYS_INLINE void PrettyPrinter::printString(const Token &token,
-                                                             int64_t size) {
+LLVM_ATTRIBUTE_ALWAYS_INLINE void
+PrettyPrinter::printString(const Token::StringPayload &string, int64_t size) {
   space -= size;
-  if (pendingSpaces != 0)
+  // Mostly a single blank, written by the stream's inline fast path.
+  if (pendingSpaces == 1) {
+    os << ' ';
+    pendingSpaces = 0;
+  } else if (pendingSpaces != 0) {
     writePendingSpaces();
+  }
   // The inline fast path of `raw_ostream`: most texts are a few bytes.
-  os << llvm::StringRef(token.string.text, token.string.length);
+  os << llvm::StringRef(string.text, string.length);
 }
 
-LLVM_ATTRIBUTE_ALWAYS_INLINE void PrettyPrinter::printBreak(const Token &token,
-                                                            int64_t size) {
-  bool considered = neverBreakDepth == 0 && !token.brk.neverBreak;
+LLVM_ATTRIBUTE_ALWAYS_INLINE void
+PrettyPrinter::printBreak(const Token::BreakPayload &brk, int64_t size) {
+  bool considered = neverBreakDepth == 0 && !brk.neverBreak;
   Mode mode = currentFrame().mode;
   bool taken = considered && mode != Mode::Fits &&
                !(mode == Mode::Inconsistent && size <= space);
   if (taken) {
     os << '\n';
-    pendingSpaces = clampIndent(int64_t(indent) + token.brk.offset);
+    pendingSpaces = clampIndent(int64_t(indent) + brk.offset);
     space = int64_t(margin) - int64_t(pendingSpaces);
   } else {
-    space -= token.brk.numSpaces;
-    pendingSpaces += token.brk.numSpaces;
+    space -= brk.numSpaces;
+    pendingSpaces += brk.numSpaces;
   }
 }
 
-LLVM_ATTRIBUTE_ALWAYS_INLINE void PrettyPrinter::printBegin(const Token &token,
-                                                            int64_t size) {
-  if (token.begin.breaks == BreakStyle::Never) {
+LLVM_ATTRIBUTE_ALWAYS_INLINE void
+PrettyPrinter::printBegin(const Token::BeginPayload &begin, int64_t size) {
+  if (begin.breaks == BreakStyle::Never) {
     printStack.push_back({0, Mode::Never});
     ++neverBreakDepth;
   } else if (size <= space || neverBreakDepth != 0) {
     printStack.push_back({0, Mode::Fits});
   } else {
-    int64_t base = token.begin.indentBase == IndentBase::Column
+    int64_t base = begin.indentBase == IndentBase::Column
                        ? int64_t(margin) - space
                        : int64_t(indent);
-    indent = clampIndent(base + token.begin.offset);
-    printStack.push_back({indent, token.begin.breaks == BreakStyle::Consistent
+    indent = clampIndent(base + begin.offset);
+    printStack.push_back({indent, begin.breaks == BreakStyle::Consistent
                                       ? Mode::Consistent
                                       : Mode::Inconsistent});
   }
@@ -234,13 +238,13 @@ void PrettyPrinter::advanceLeft() {
       return false;
     // Strings and breaks first: they are most of the tokens.
     if (token.kind == Kind::String) {
-      printString(token, front.size);
+      printString(token.string, front.size);
       printedLength += token.string.length;
     } else if (token.kind == Kind::Break) {
-      printBreak(token, front.size);
+      printBreak(token.brk, front.size);
       printedLength += token.brk.numSpaces;
     } else if (token.kind == Kind::Begin) {
-      printBegin(token, front.size);
+      printBegin(token.begin, front.size);
     } else if (token.kind == Kind::End) {
       printEnd();
     } else if (token.kind == Kind::Callback) {
@@ -256,25 +260,22 @@ void PrettyPrinter::checkStack() {
   unsigned depth = 0;
   while (!scanStack.empty()) {
     FormattedToken &top = tokens[scanStack.back() - tokenOffset];
-    switch (top.token.kind) {
-    case Kind::End:
+    Kind kind = top.token.kind;
+    if (kind == Kind::End) {
       scanStack.pop_back();
       top.size = 1;
       ++depth;
-      break;
-    case Kind::Begin:
+    } else if (kind == Kind::Begin) {
       if (depth == 0)
         return;
       scanStack.pop_back();
       top.size += rightTotal;
       --depth;
-      break;
-    default:
+    } else {
       scanStack.pop_back();
       top.size += rightTotal;
       if (depth == 0)
         return;
-      break;
     }
   }
 }

@@ -306,8 +306,24 @@ public:
   PrettyPrinter(const PrettyPrinter &) = delete;
   PrettyPrinter &operator=(const PrettyPrinter &) = delete;
 
-  /// Enters the next token of the stream.
-  void add(Token token);
+  /// Enters the next token of the stream. Tokens of an unknown kind are
+  /// ignored.
+  void add(Token token) {
+    // Inline, so that the payload reaches the engine in registers and a
+    // caller that names the kind skips the dispatch; the kinds are tested
+    // most frequent first, which predicts better than a jump table.
+    Token::Kind kind = token.kind;
+    if (kind == Token::Kind::String)
+      addString(token.string);
+    else if (kind == Token::Kind::Break)
+      addBreak(token.brk);
+    else if (kind == Token::Kind::End)
+      addEnd();
+    else if (kind == Token::Kind::Begin)
+      addBegin(token.begin);
+    else if (kind == Token::Kind::Callback)
+      addCallback();
+  }
 
   /// Ends the stream: prints everything that is resolved and resets the
   /// buffer if nothing is left pending. A group left open stays buffered,
@@ -335,23 +351,33 @@ public:
 
 private:
   // The steps are hidden so that they can be inlined into each other.
+  /// `add` for each kind of token.
+  void addString(Token::StringPayload string);
+  void addBreak(Token::BreakPayload brk);
+  void addBegin(Token::BeginPayload begin);
+  void addEnd();
+  void addCallback();
+
   LLVM_LIBRARY_VISIBILITY void checkStream();
   LLVM_LIBRARY_VISIBILITY void advanceLeft();
   LLVM_LIBRARY_VISIBILITY void checkStack();
   LLVM_LIBRARY_VISIBILITY void rebaseIfNeeded();
 
-  /// Appends `token` with `size` to the buffer and returns its absolute
-  /// index.
-  LLVM_LIBRARY_VISIBILITY uint32_t bufferToken(const Token &token,
-                                               int64_t size);
+  /// Appends a token of `kind` with `size` to the buffer, for the caller to
+  /// fill in its payload, and sets `index` to its absolute index.
+  LLVM_LIBRARY_VISIBILITY FormattedToken &
+  bufferToken(Token::Kind kind, int64_t size, uint32_t &index);
   /// Clamps a computed indentation to 0..`maxIndent`.
   LLVM_LIBRARY_VISIBILITY uint32_t clampIndent(int64_t value) const;
   /// Writes the blanks owed, if any.
   LLVM_LIBRARY_VISIBILITY void writePendingSpaces();
   /// Print a token of each kind.
-  LLVM_LIBRARY_VISIBILITY void printString(const Token &token, int64_t size);
-  LLVM_LIBRARY_VISIBILITY void printBreak(const Token &token, int64_t size);
-  LLVM_LIBRARY_VISIBILITY void printBegin(const Token &token, int64_t size);
+  LLVM_LIBRARY_VISIBILITY void printString(const Token::StringPayload &string,
+                                           int64_t size);
+  LLVM_LIBRARY_VISIBILITY void printBreak(const Token::BreakPayload &brk,
+                                          int64_t size);
+  LLVM_LIBRARY_VISIBILITY void printBegin(const Token::BeginPayload &begin,
+                                          int64_t size);
   LLVM_LIBRARY_VISIBILITY void printEnd();
   LLVM_LIBRARY_VISIBILITY void printCallback();
   bool bufferedTextExceedsSpace() const {
