@@ -1,10 +1,16 @@
 //===- PrettyPrinterBench.cpp - Pretty printer throughput and footprint ---===//
 //
-// Lays out a long token stream shaped like printed IR (modules of operations
-// with operand lists, attribute dictionaries and types, nested groups and
-// breaks) at margin 80, and compares it with writing the same final text
-// straight to a stream. A third benchmark follows the largest sizes of the
-// lookahead buffer and the scan stack over ten million tokens.
+// Lays out a stream of a million tokens shaped like printed IR (modules of
+// operations with operand lists, attribute dictionaries and types, nested
+// groups and breaks), each string with a text of its own, at margin 80: as it
+// is, and with every string saved in a TokenStringSaver first. Both are
+// compared with writing the same final text straight to a stream; the fixture
+// checks that all three produce the same bytes. Run them interleaved, as the
+// machine may be busy:
+//   PrettyPrinterBench --benchmark_filter='PrettyPrint|Direct'
+//     --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
+// A fourth benchmark follows the largest sizes of the lookahead buffer and
+// the scan stack over ten million tokens.
 //
 //===----------------------------------------------------------------------===//
 
