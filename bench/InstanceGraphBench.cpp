@@ -1,10 +1,13 @@
 //===- InstanceGraphBench.cpp - Instance hierarchy benchmarks -------------===//
 //
 // Construction of the instance graph with and without threads, the top-level
-// and ancestry queries on deep and wide hierarchies, and path enumeration.
+// and ancestry queries on deep and wide hierarchies, and instance counts
+// against the path lists they stand for.
 //
 // The default sizes keep a smoke run short; "--full" selects the large
-// designs (10,000 modules of 1,100 operations each for construction).
+// designs (10,000 modules of 1,100 operations each for construction; for the
+// counts, the layered design of 2.02 M paths, a 10,000-deep chain and a wide
+// design of up to 1,000,000 modules).
 //
 //===----------------------------------------------------------------------===//
 
@@ -18,6 +21,7 @@
 #include "benchmark/benchmark.h"
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -118,6 +122,14 @@ std::unique_ptr<Design> buildLayers(unsigned numLayers, unsigned width,
   return design;
 }
 
+/// One module instantiating each of the `numModules - 1` others once.
+std::unique_ptr<Design> buildFlat(unsigned numModules) {
+  auto design = std::make_unique<Design>(numModules);
+  for (unsigned index = 1; index < numModules; ++index)
+    design->instantiate(design->body(0), index);
+  return design;
+}
+
 bool fullSize = false;
 
 void BM_Construct(benchmark::State &state) {
@@ -174,29 +186,90 @@ void BM_IsAncestorChain(benchmark::State &state) {
 }
 BENCHMARK(BM_IsAncestorChain)->Unit(benchmark::kMillisecond);
 
-void BM_AbsolutePaths(benchmark::State &state) {
-  // Every module of a layer instantiates every module of the next, so the
-  // paths multiply with depth.
-  static std::unique_ptr<Design> design =
-      fullSize ? buildLayers(8, 6, 6) : buildLayers(6, 5, 5);
-  test::TestInstanceGraph graph(*design->top);
+/// A design that the counting and the path benchmarks share, built once by
+/// whichever runs first.
+struct SharedDesign {
+  std::string name;
+  std::function<std::unique_ptr<Design>()> build;
+};
+
+/// Returns the design of `shared`. Only the latest design is kept, so that
+/// the large ones are not all in memory at once.
+Design &getDesign(const SharedDesign &shared) {
+  static std::string name;
+  static std::unique_ptr<Design> design;
+  if (!design || name != shared.name) {
+    design.reset();
+    design = shared.build();
+    name = shared.name;
+  }
+  return *design;
+}
+
+void BM_InstanceCounts(benchmark::State &state, const SharedDesign &shared) {
+  Design &design = getDesign(shared);
+  test::TestInstanceGraph graph(*design.top);
+  uint64_t instances = 0;
+  for (auto _ : state) {
+    FailureOr<InstanceCounts> counts = InstanceCounts::compute(graph);
+    instances = 0;
+    for (test::HWModuleOp module : design.modules)
+      instances += counts->getCount(module);
+  }
+  state.counters["modules"] = design.modules.size();
+  state.counters["instances"] = instances;
+}
+
+void BM_AbsolutePaths(benchmark::State &state, const SharedDesign &shared) {
+  Design &design = getDesign(shared);
+  test::TestInstanceGraph graph(*design.top);
   size_t elements = 0, paths = 0;
   for (auto _ : state) {
     InstancePathCache cache(graph);
     elements = paths = 0;
-    for (test::HWModuleOp module : design->modules)
+    for (test::HWModuleOp module : design.modules)
       for (InstancePath path : cache.getAbsolutePaths(module)) {
         elements += path.size();
         ++paths;
       }
   }
+  state.counters["modules"] = design.modules.size();
   state.counters["paths"] = paths;
   state.counters["elements"] = elements;
   state.counters["time_per_element"] = benchmark::Counter(
       elements, benchmark::Counter::kIsIterationInvariantRate |
                     benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_AbsolutePaths)->Unit(benchmark::kMillisecond);
+
+/// Registers the counting and the path benchmarks, next to each other, on
+/// each design: the layered one, in which every module of a layer
+/// instantiates every module of the next so that the paths multiply with
+/// depth, a deep chain and wide designs of growing size.
+void registerCountBenchmarks() {
+  std::vector<SharedDesign> designs = {
+      fullSize
+          ? SharedDesign{"layers:8x6", [] { return buildLayers(8, 6, 6); }}
+          : SharedDesign{"layers:6x5", [] { return buildLayers(6, 5, 5); }},
+  };
+  for (unsigned length : fullSize ? std::vector<unsigned>{1000, 10000}
+                                  : std::vector<unsigned>{1000})
+    designs.push_back({"chain:" + std::to_string(length),
+                       [length] { return buildChain(length); }});
+  for (unsigned width : fullSize ? std::vector<unsigned>{10000, 100000, 1000000}
+                                 : std::vector<unsigned>{10000})
+    designs.push_back({"flat:" + std::to_string(width),
+                       [width] { return buildFlat(width); }});
+  for (const SharedDesign &design : designs) {
+    benchmark::RegisterBenchmark(
+        ("BM_InstanceCounts/" + design.name).c_str(),
+        [design](benchmark::State &state) { BM_InstanceCounts(state, design); })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(
+        ("BM_AbsolutePaths/" + design.name).c_str(),
+        [design](benchmark::State &state) { BM_AbsolutePaths(state, design); })
+        ->Unit(benchmark::kMillisecond);
+  }
+}
 
 } // namespace
 
@@ -210,6 +283,7 @@ int main(int argc, char **argv) {
       argv[kept++] = argv[index];
   }
   argc = kept;
+  registerCountBenchmarks();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv))
     return 1;

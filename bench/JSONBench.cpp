@@ -1,9 +1,10 @@
 //===- JSONBench.cpp - JSON and attribute conversion benchmarks -----------===//
 //
 // Converts a generated 10 MB JSON document describing a design (modules with
-// ports, parameters and annotations) to an attribute and back, next to
-// `llvm::json::parse` alone on the same text. Throughput is reported in bytes
-// of JSON text per second.
+// ports, parameters and annotations) to an attribute and back: straight from
+// the text with the one-pass reader, and through an `llvm::json::Value` tree,
+// next to `llvm::json::parse` and this library's reader into a tree alone on
+// the same text. Throughput is reported in bytes of JSON text per second.
 //
 //===----------------------------------------------------------------------===//
 
@@ -78,8 +79,8 @@ void setThroughput(benchmark::State &state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * getDocument().size());
 }
 
-/// Parsing the document alone, with `parse` (`llvm::json::parse` or the
-/// depth-bounded parse in front of it).
+/// Parsing the document into a tree alone, with `parse` (`llvm::json::parse`
+/// or this library's strict reader).
 template <llvm::Expected<json::Value> (*parse)(llvm::StringRef)>
 void BM_Parse(benchmark::State &state) {
   const std::string &document = getDocument();
@@ -100,7 +101,7 @@ BENCHMARK(BM_Parse<parseJSONWithNestingLimit>)
     ->Name("BM_JSONParseWithNestingLimit")
     ->Unit(benchmark::kMillisecond);
 
-/// JSON text to attribute: parsing and conversion.
+/// JSON text to attribute through a tree: parsing and conversion.
 void BM_JSONTextToAttribute(benchmark::State &state) {
   const std::string &document = getDocument();
   for (auto _ : state) {
@@ -119,6 +120,24 @@ void BM_JSONTextToAttribute(benchmark::State &state) {
   setThroughput(state);
 }
 BENCHMARK(BM_JSONTextToAttribute)->Unit(benchmark::kMillisecond);
+
+/// JSON text straight to attribute, without a tree in between.
+void BM_ParseJSONToAttribute(benchmark::State &state) {
+  const std::string &document = getDocument();
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<mlir::MLIRContext> context = createContext();
+    state.ResumeTiming();
+    mlir::Attribute attr =
+        llvm::cantFail(parseJSONToAttribute(context.get(), document));
+    benchmark::DoNotOptimize(attr);
+    state.PauseTiming();
+    context.reset();
+    state.ResumeTiming();
+  }
+  setThroughput(state);
+}
+BENCHMARK(BM_ParseJSONToAttribute)->Unit(benchmark::kMillisecond);
 
 /// The conversion of an already parsed document alone.
 void BM_ConvertJSONToAttribute(benchmark::State &state) {

@@ -8,6 +8,8 @@
 
 #include "korvi/support/TruthTable.h"
 
+#include "TruthTableReference.h"
+
 #include "benchmark/benchmark.h"
 
 #include <random>

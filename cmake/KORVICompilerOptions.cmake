@@ -1,19 +1,38 @@
-# Warning, exception, RTTI and sanitizer flags shared by every target.
+# Warning, exception, RTTI, assertion and sanitizer flags of the project's own
+# targets. None of them is exported: a consumer of the installed package gets
+# include directories and libraries, nothing else.
 
-add_compile_options(-Wall -Wextra -Wno-unused-parameter -fno-exceptions
-  -fno-rtti)
-# Some LLVM and MLIR headers lay out classes differently under NDEBUG; follow
-# the setting the installed libraries were built with, whatever the build type.
-if(NOT LLVM_ENABLE_ASSERTIONS)
+add_compile_options(-Wall -Wextra -Wno-unused-parameter -fno-exceptions)
+if(KORVI_WERROR)
+  add_compile_options(-Werror)
+endif()
+
+# Follow the RTTI setting of the LLVM we build against, as LLVM's own
+# HandleLLVMOptions does: classes derived from LLVM's and MLIR's polymorphic
+# classes then find their bases' type information.
+if(NOT LLVM_ENABLE_RTTI)
+  add_compile_options(-fno-rtti)
+endif()
+
+# Assertions are independent of LLVM's setting: llvm/Config/abi-breaking.h, not
+# NDEBUG, pins the layout of LLVM's and MLIR's classes.
+if(KORVI_ENABLE_ASSERTIONS)
+  # Release-like build types define NDEBUG in their default flags.
+  add_compile_options(-UNDEBUG)
+else()
   add_compile_definitions(NDEBUG)
 endif()
 
 if(KORVI_SANITIZE)
   list(JOIN KORVI_SANITIZE "," _korvi_sanitizers)
-  # The vptr check needs RTTI, which this project is built without.
-  add_compile_options(-fsanitize=${_korvi_sanitizers} -fno-sanitize=vptr
-    -fno-omit-frame-pointer -fno-sanitize-recover=all)
-  add_link_options(-fsanitize=${_korvi_sanitizers} -fno-sanitize=vptr)
+  set(_korvi_sanitize_flags -fsanitize=${_korvi_sanitizers})
+  # The vptr check needs RTTI.
+  if(NOT LLVM_ENABLE_RTTI)
+    list(APPEND _korvi_sanitize_flags -fno-sanitize=vptr)
+  endif()
+  add_compile_options(${_korvi_sanitize_flags} -fno-omit-frame-pointer
+    -fno-sanitize-recover=all)
+  add_link_options(${_korvi_sanitize_flags})
   message(STATUS "Building with sanitizers: ${_korvi_sanitizers}")
 endif()
 

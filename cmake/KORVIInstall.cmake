@@ -1,7 +1,6 @@
-# Installs the headers, the library and the KORVI CMake package.
+# Installs the headers, the library, the tools and the KORVI CMake package.
 
 include(CMakePackageConfigHelpers)
-include(GNUInstallDirs)
 
 set(KORVI_INSTALL_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/korvi")
 
@@ -10,13 +9,20 @@ install(DIRECTORY include/korvi
   FILES_MATCHING PATTERN "*.h" PATTERN "*.td")
 install(DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/include/korvi"
   DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}"
-  FILES_MATCHING PATTERN "*.inc")
+  FILES_MATCHING PATTERN "*.inc" PATTERN "CMakeFiles" EXCLUDE)
 
 install(TARGETS KORVISupport
   EXPORT KORVITargets
   LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}"
-  ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}"
-  INCLUDES DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}")
+  ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}")
+# Linked statically, the tools need no run path; linked against the shared
+# libraries, they find libKORVISupport next to them.
+set_target_properties(korvi-opt korvi-tool PROPERTIES
+  INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}"
+  INSTALL_RPATH_USE_LINK_PATH ON)
+install(TARGETS korvi-opt korvi-tool
+  RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+
 install(EXPORT KORVITargets
   NAMESPACE KORVI::
   DESTINATION "${KORVI_INSTALL_CMAKE_DIR}")

@@ -1,11 +1,13 @@
 //===- DIMACSFuzzer.cpp - Fuzz the DIMACS reader of korvi-tool sat --------===//
 //
-// Reads arbitrary text as a DIMACS CNF formula. Reading must never crash, and
-// a formula it accepts must hold as many clauses as its header declares, each
-// closed by 0, with every variable within the declared range.
+// Reads arbitrary text as a DIMACS CNF formula. Reading must never crash, a
+// fault must be reported within the text, and a formula it accepts must hold as
+// many clauses as its header declares, each closed by 0, with every variable
+// within the declared range.
 //
 //===----------------------------------------------------------------------===//
 
+#include "CommandLine.h"
 #include "DIMACSReader.h"
 
 #include "llvm/Support/ErrorHandling.h"
@@ -17,9 +19,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   llvm::StringRef text(reinterpret_cast<const char *>(data), size);
   llvm::Expected<korvi::tool::DIMACSFormula> formula =
-      korvi::tool::parseDIMACS(text, "fuzz.cnf");
+      korvi::tool::parseDIMACS(text);
   if (!formula) {
-    llvm::consumeError(formula.takeError());
+    llvm::handleAllErrors(formula.takeError(),
+                          [&](const korvi::tool::InputError &error) {
+                            if (error.getOffset() > size)
+                              llvm::report_fatal_error(
+                                  "a fault reported past the end of the text");
+                          });
     return 0;
   }
 

@@ -1,9 +1,11 @@
 //===- JSONFuzzer.cpp - Fuzz the conversion between JSON and attributes ---===//
 //
-// Parses arbitrary text as JSON, converts it to an attribute and back. Neither
-// direction may crash; the JSON written is always well-formed, even when an
-// attribute (a JSON null) has no JSON form; and where the conversion back
-// succeeds, converting its JSON again gives the same attribute.
+// Reads arbitrary text as JSON both ways: straight into an attribute, and
+// into an `llvm::json::Value` that is then converted. The two must agree on
+// the error or on the attribute. The attribute is converted back: the JSON
+// written is always well-formed, even when an attribute (a JSON null) has no
+// JSON form, and where the conversion back succeeds, reading its JSON again
+// gives the same attribute.
 //
 //===----------------------------------------------------------------------===//
 
@@ -31,29 +33,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static MLIRContext *context =
       new MLIRContext(MLIRContext::Threading::DISABLED);
 
-  llvm::Expected<llvm::json::Value> value = korvi::parseJSONWithNestingLimit(
-      llvm::StringRef(reinterpret_cast<const char *>(data), size));
-  if (!value) {
-    llvm::consumeError(value.takeError());
+  llvm::StringRef input(reinterpret_cast<const char *>(data), size);
+  llvm::Expected<Attribute> direct =
+      korvi::parseJSONToAttribute(context, input);
+  llvm::Expected<llvm::json::Value> value =
+      korvi::parseJSONWithNestingLimit(input);
+  if (!direct || !value) {
+    std::string directError =
+        direct ? "(accepted)" : llvm::toString(direct.takeError());
+    std::string treeError =
+        value ? "(accepted)" : llvm::toString(value.takeError());
+    if (directError != treeError)
+      llvm::report_fatal_error(llvm::Twine("the readers disagree: ") +
+                               directError + " versus " + treeError);
     return 0;
   }
   llvm::json::Path::Root root;
   Attribute attr = korvi::convertJSONToAttribute(context, *value, root);
   if (!attr)
     llvm::report_fatal_error("JSON value converted to no attribute");
+  if (*direct != attr)
+    llvm::report_fatal_error("the direct reader built another attribute");
 
   std::string text;
   bool hasJSONForm = writeJSON(attr, text);
-  llvm::Expected<llvm::json::Value> written = llvm::json::parse(text);
+  llvm::Expected<Attribute> written =
+      korvi::parseJSONToAttribute(context, text);
   if (!written)
     llvm::report_fatal_error(
         llvm::Twine("converted attribute wrote malformed JSON: ") +
         llvm::toString(written.takeError()));
-  if (!hasJSONForm)
-    return 0;
-
-  llvm::json::Path::Root again;
-  if (korvi::convertJSONToAttribute(context, *written, again) != attr)
+  if (hasJSONForm && *written != attr)
     llvm::report_fatal_error("JSON of the attribute converts to another one");
   return 0;
 }

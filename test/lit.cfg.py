@@ -3,6 +3,7 @@
 # korvi-tool over value inputs, both checked with FileCheck.
 
 import os
+import shutil
 
 import lit.formats
 from lit.llvm import llvm_config
@@ -21,3 +22,16 @@ llvm_config.use_default_substitutions()
 tool_dirs = [config.korvi_tools_dir, config.llvm_tools_dir]
 llvm_config.add_tool_substitutions(["korvi-opt", "korvi-tool"], tool_dirs)
 llvm_config.with_environment("PATH", config.llvm_tools_dir, append_path=True)
+config.substitutions.append(("%korvi_version", config.korvi_version))
+config.substitutions.append(("%{korvi_tools_dir}", config.korvi_tools_dir))
+
+if config.korvi_static_tools:
+    config.available_features.add("static-tools")
+
+# Programs that some tests compare with or feed. Each one found on PATH is a
+# feature of its own name, so such a test says `REQUIRES: <program>` and shows
+# as unsupported where the program is missing.
+optional_programs = ["dot", "picosat"]
+for program in optional_programs:
+    if shutil.which(program, path=config.environment["PATH"]):
+        config.available_features.add(program)

@@ -7,10 +7,16 @@
 #include "mlir/IR/Diagnostics.h"
 #include "mlir/Parser/Parser.h"
 #include "llvm/ADT/DenseMap.h"
+#include "llvm/ADT/DepthFirstIterator.h"
+#include "llvm/ADT/PostOrderIterator.h"
+#include "llvm/ADT/SCCIterator.h"
+#include "llvm/ADT/StringExtras.h"
+#include "llvm/Support/GraphWriter.h"
 #include "llvm/Support/raw_ostream.h"
 
 #include "gtest/gtest.h"
 
+#include <random>
 #include <string>
 
 using namespace mlir;
@@ -65,6 +71,11 @@ protected:
               (node->getModule() ? node->getModule().getModuleName().str()
                                  : std::string("?"));
     return text;
+  }
+  /// Returns the module names of a range of nodes, as `names` does.
+  template <typename Range> static std::string nodeNames(Range &&range) {
+    SmallVector<InstanceGraphNode *> nodes(range);
+    return names(nodes);
   }
   static std::string nodeOrder(InstanceGraph &graph) {
     SmallVector<InstanceGraphNode *> nodes;
@@ -362,6 +373,39 @@ TEST_F(InstanceGraphTest, TopLevelAnswerIsCachedAfterSuccessOnly) {
   EXPECT_EQ(errors, 2u);
 }
 
+TEST_F(InstanceGraphTest, EraseDropsTheNodeFromTheTopLevelAnswer) {
+  OwningOpRef<mlir::ModuleOp> design = parse(R"mlir(
+    test.module @Top { test.instance "a" @A }
+    test.module @Unused {}
+    test.module @A {}
+  )mlir");
+  InstanceGraph graph(*design);
+  FailureOr<ArrayRef<InstanceGraphNode *>> first =
+      graph.getInferredTopLevelNodes();
+  ASSERT_TRUE(succeeded(first));
+  EXPECT_EQ(names(*first), "Top Unused");
+
+  // The answer stays cached, minus the erased node: a module added since is
+  // still not among it.
+  OpBuilder builder(&context);
+  builder.setInsertionPointToEnd(design->getBody());
+  graph.addModule(test::createModule(builder, "Later"));
+  graph.erase(node(graph, "Unused"));
+  FailureOr<ArrayRef<InstanceGraphNode *>> second =
+      graph.getInferredTopLevelNodes();
+  ASSERT_TRUE(succeeded(second));
+  EXPECT_EQ(names(*second), "Top");
+
+  // Erasing the last cached node leaves the cache empty, so the next call
+  // searches again.
+  node(graph, "Top")->begin()->erase();
+  graph.erase(node(graph, "Top"));
+  FailureOr<ArrayRef<InstanceGraphNode *>> third =
+      graph.getInferredTopLevelNodes();
+  ASSERT_TRUE(succeeded(third));
+  EXPECT_EQ(names(*third), "A Later");
+}
+
 TEST_F(InstanceGraphTest, CycleThroughNodeWithoutModuleIsNamed) {
   // A node without a module on the trace is named by its entry in the map.
   OwningOpRef<mlir::ModuleOp> design = parse(R"mlir(
@@ -645,6 +689,262 @@ TEST_F(InstanceGraphTest, PrintNamesTheModuleOfEveryStep) {
   InstanceOpInterface outside = instance(*loose, "x");
   InstanceOpInterface steps[] = {choice, outside};
   EXPECT_EQ(print(InstancePath(steps)), "$root/ch:{A, B}/x:A");
+}
+
+//===----------------------------------------------------------------------===//
+// LLVM graph traits
+//===----------------------------------------------------------------------===//
+
+// Top instantiates A and B, A instantiates Leaf, B instantiates Leaf and A.
+const char *const kTraitsDesign = R"mlir(
+  test.module @Top {
+    test.instance "a" @A
+    test.instance "b" @B
+  }
+  test.module @A { test.instance "x" @Leaf }
+  test.module @B {
+    test.instance "y" @Leaf
+    test.instance "z" @A
+  }
+  test.module @Leaf {}
+)mlir";
+
+TEST_F(InstanceGraphTest, GraphAlgorithmsFollowRecordsAndUses) {
+  OwningOpRef<mlir::ModuleOp> design = parse(kTraitsDesign);
+  InstanceGraph graph(*design);
+  using Traits = llvm::GraphTraits<InstanceGraph *>;
+  EXPECT_EQ(nodeNames(llvm::children<InstanceGraphNode *>(node(graph, "B"))),
+            "Leaf A");
+  EXPECT_EQ(nodeNames(llvm::nodes(&graph)), "Top A B Leaf");
+
+  // Without a top-level node, traversals start at the first node.
+  EXPECT_EQ(Traits::getEntryNode(&graph), node(graph, "Top"));
+  EXPECT_EQ(nodeNames(llvm::depth_first(&graph)), "Top A Leaf B");
+  EXPECT_EQ(nodeNames(llvm::post_order(&graph)), "Leaf A B Top");
+  EXPECT_EQ(nodeNames(llvm::post_order(node(graph, "B"))), "Leaf A B");
+
+  // Upward along the uses, newest first: Leaf is used by B, then by A.
+  InstanceGraphNode *leaf = node(graph, "Leaf");
+  EXPECT_EQ(nodeNames(llvm::inverse_depth_first(leaf)), "Leaf B Top A");
+  EXPECT_EQ(nodeNames(llvm::inverse_post_order(leaf)), "Top B A Leaf");
+
+  // A derived graph's root is the entry node.
+  TestInstanceGraph rooted(*design);
+  EXPECT_EQ(Traits::getEntryNode(&rooted), rooted.getTopLevelNode());
+  EXPECT_EQ(nodeNames(llvm::depth_first<InstanceGraph *>(&rooted)),
+            "? Top A Leaf B");
+
+  InstanceGraph empty(*parse("test.symbol @S"));
+  EXPECT_EQ(Traits::getEntryNode(&empty), nullptr);
+}
+
+TEST_F(InstanceGraphTest, SCCIteratorFindsInstantiationCycles) {
+  OwningOpRef<mlir::ModuleOp> design = parse(R"mlir(
+    test.module @Top { test.instance "a" @A }
+    test.module @A { test.instance "b" @B }
+    test.module @B {
+      test.instance "a" @A
+      test.instance "c" @C
+    }
+    test.module @C { test.instance "c" @C }
+  )mlir");
+  InstanceGraph graph(*design);
+  std::string sccs;
+  for (auto scc = llvm::scc_begin(&graph); !scc.isAtEnd(); ++scc)
+    sccs += "[" + names(*scc) + (scc.hasCycle() ? "] cyclic " : "] ");
+  // Components come callees first.
+  EXPECT_EQ(sccs, "[C] cyclic [B A] cyclic [Top] ");
+}
+
+TEST_F(InstanceGraphTest, WriteGraphDrawsModulesAndInstances) {
+  // A derived graph that keeps its root among the nodes, so that it is drawn.
+  class ListedRootGraph : public InstanceGraph {
+  public:
+    explicit ListedRootGraph(Operation *parent) : InstanceGraph(parent) {
+      root = new InstanceGraphNode();
+      nodes.push_front(root);
+      root->addInstance(InstanceOpInterface(), &*std::next(begin()));
+    }
+    InstanceGraphNode *getTopLevelNode() override { return root; }
+    InstanceGraphNode *root;
+  };
+
+  OwningOpRef<mlir::ModuleOp> design = parse(R"mlir(
+    test.module @Top {
+      test.instance "u{1}" @Leaf
+      test.instance_choice "ch" [@Leaf, @Ext]
+    }
+    test.module @Leaf {}
+  )mlir");
+  ListedRootGraph graph(*design);
+  auto id = [](InstanceGraphNode *node) {
+    std::string text;
+    llvm::raw_string_ostream(text) << "Node" << static_cast<const void *>(node);
+    return text;
+  };
+  std::string root = id(graph.root), top = id(node(graph, "Top")),
+              leaf = id(node(graph, "Leaf")), ext = id(node(graph, "Ext"));
+
+  std::string text;
+  llvm::raw_string_ostream os(text);
+  llvm::WriteGraph(os, static_cast<InstanceGraph *>(&graph));
+  llvm::erase(text, '\t');
+  std::string lines[] = {
+      "digraph \"instance graph\" {",
+      "label=\"instance graph\";",
+      "",
+      // The root has no module and no name; its record holds no instance.
+      root + " [shape=record,style=dashed,label=\"{$root}\"];",
+      root + " -> " + top + ";",
+      top + " [shape=record,label=\"{Top}\"];",
+      top + " -> " + leaf + "[label=\"u\\{1\\}\"];",
+      top + " -> " + leaf + "[label=\"ch\"];",
+      top + " -> " + ext + "[label=\"ch\"];",
+      leaf + " [shape=record,label=\"{Leaf}\"];",
+      // A placeholder is named through its use.
+      ext + " [shape=record,style=dashed,label=\"{Ext}\"];",
+      "}",
+  };
+  EXPECT_EQ(text, llvm::join(ArrayRef(lines), "\n") + "\n");
+}
+
+//===----------------------------------------------------------------------===//
+// Instance counts
+//===----------------------------------------------------------------------===//
+
+/// Returns the text of a random acyclic design: modules that instantiate only
+/// modules of higher rank, written in random order, with instance choices,
+/// names without a module, and several modules that nothing instantiates.
+std::string buildRandomDesign(std::mt19937 &random) {
+  unsigned numModules = 1 + random() % 10;
+  auto name = [](unsigned rank) { return "@M" + std::to_string(rank); };
+  SmallVector<std::string> bodies(numModules);
+  for (unsigned rank = 0; rank != numModules; ++rank) {
+    std::string &body = bodies[rank];
+    body = "test.module " + name(rank) + " {\n";
+    unsigned numInstances = rank + 1 == numModules ? 0 : random() % 3;
+    for (unsigned index = 0; index != numInstances; ++index) {
+      auto later = [&] {
+        return rank + 1 + random() % (numModules - rank - 1);
+      };
+      std::string instanceName = "\"i" + std::to_string(index) + "\" ";
+      switch (random() % 4) {
+      case 0:
+        body += "test.instance_choice " + instanceName + "[" + name(later()) +
+                ", " + name(later()) + "]\n";
+        break;
+      case 1:
+        body += "test.instance " + instanceName + "@Ext" +
+                std::to_string(random() % 2) + "\n";
+        break;
+      default:
+        body += "test.instance " + instanceName + name(later()) + "\n";
+      }
+    }
+    body += "}\n";
+  }
+  std::shuffle(bodies.begin(), bodies.end(), random);
+  std::string ir;
+  for (const std::string &body : bodies)
+    ir += body;
+  return ir;
+}
+
+TEST_F(InstanceGraphTest, CountsAreTheNumbersOfPaths) {
+  std::mt19937 random(17);
+  for (unsigned round = 0; round != 200; ++round) {
+    std::string ir = buildRandomDesign(random);
+    OwningOpRef<mlir::ModuleOp> design = parse(ir);
+    SCOPED_TRACE(ir);
+
+    // Below the root of a derived graph, and below every module.
+    TestInstanceGraph graph(*design);
+    InstancePathCache cache(graph);
+    FailureOr<InstanceCounts> absolute = InstanceCounts::compute(graph);
+    ASSERT_TRUE(succeeded(absolute));
+    for (InstanceGraphNode &node : graph) {
+      ModuleOpInterface module = node.getModule();
+      if (!module)
+        continue;
+      EXPECT_EQ(absolute->getCount(module),
+                cache.getAbsolutePaths(module).size());
+      FailureOr<InstanceCounts> relative =
+          InstanceCounts::compute(graph, &node);
+      ASSERT_TRUE(succeeded(relative));
+      for (InstanceGraphNode &other : graph) {
+        if (ModuleOpInterface otherModule = other.getModule()) {
+          EXPECT_EQ(relative->getCount(&other),
+                    cache.getRelativePaths(otherModule, &node).size());
+        }
+      }
+    }
+
+    // Without a root, the counts below every top-level module add up.
+    InstanceGraph rootless(*design);
+    InstancePathCache rootlessCache(rootless);
+    FailureOr<InstanceCounts> summed = InstanceCounts::compute(rootless);
+    ASSERT_TRUE(succeeded(summed));
+    FailureOr<ArrayRef<InstanceGraphNode *>> topLevel =
+        rootless.getInferredTopLevelNodes();
+    ASSERT_TRUE(succeeded(topLevel));
+    for (InstanceGraphNode &node : rootless) {
+      if (!node.getModule())
+        continue;
+      size_t paths = 0;
+      for (InstanceGraphNode *top : *topLevel)
+        paths += rootlessCache.getRelativePaths(node.getModule(), top).size();
+      EXPECT_EQ(summed->getCount(&node), paths);
+    }
+  }
+}
+
+TEST_F(InstanceGraphTest, CountsSaturate) {
+  // Every module instantiates the next one twice: module i has 2^i instances.
+  constexpr unsigned length = 70;
+  OwningOpRef<mlir::ModuleOp> design = test::buildModuleChain(&context, length);
+  design->walk(
+      [](test::InstanceOp instance) { OpBuilder(instance).clone(*instance); });
+  TestInstanceGraph graph(*design);
+  FailureOr<InstanceCounts> counts = InstanceCounts::compute(graph);
+  ASSERT_TRUE(succeeded(counts));
+  auto count = [&](unsigned index) {
+    return counts->getCount(node(graph, "m" + std::to_string(index)));
+  };
+  EXPECT_EQ(count(0), 1u);
+  EXPECT_EQ(count(10), 1024u);
+  EXPECT_EQ(count(63), uint64_t(1) << 63);
+  EXPECT_EQ(count(64), InstanceCounts::kSaturated);
+  EXPECT_EQ(count(length - 1), InstanceCounts::kSaturated);
+}
+
+TEST_F(InstanceGraphTest, CountsOfCyclicHierarchiesFail) {
+  OwningOpRef<mlir::ModuleOp> design = parse(R"mlir(
+    test.module @Top { test.instance "a" @A }
+    test.module @A { test.instance "b" @B }
+    test.module @B {}
+  )mlir");
+  TestInstanceGraph graph(*design);
+  ASSERT_TRUE(succeeded(graph.getInferredTopLevelNodes()));
+  ASSERT_TRUE(succeeded(InstanceCounts::compute(graph)));
+
+  // A cycle made after the top-level answer was cached is found anyway, and
+  // reported as the top-level search reports it.
+  node(graph, "B")->addInstance(instance(*design, "b"), node(graph, "A"));
+  ASSERT_TRUE(succeeded(graph.getInferredTopLevelNodes()));
+  SmallVector<std::string> messages;
+  ScopedDiagnosticHandler handler(&context, [&](Diagnostic &diagnostic) {
+    messages.push_back(diagnostic.str());
+  });
+  EXPECT_TRUE(failed(InstanceCounts::compute(graph)));
+  EXPECT_TRUE(failed(InstanceCounts::compute(graph, node(graph, "B"))));
+  InstanceGraph fresh(*design);
+  node(fresh, "B")->addInstance(instance(*design, "b"), node(fresh, "A"));
+  EXPECT_TRUE(failed(fresh.getInferredTopLevelNodes()));
+  ASSERT_EQ(messages.size(), 3u);
+  EXPECT_EQ(messages[0], "'builtin.module' op cannot deduce top level module - "
+                         "cycle detected in instance graph (Top->A->B->A).");
+  EXPECT_EQ(messages[1], messages[0]);
+  EXPECT_EQ(messages[2], messages[0]);
 }
 
 } // namespace

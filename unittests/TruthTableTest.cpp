@@ -2,6 +2,8 @@
 
 #include "korvi/support/TruthTable.h"
 
+#include "TruthTableReference.h"
+
 #include "llvm/ADT/STLExtras.h"
 #include "llvm/ADT/StringExtras.h"
 #include "llvm/Support/raw_ostream.h"

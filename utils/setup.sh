@@ -7,7 +7,7 @@ packages=(
   llvm-22-dev libmlir-22-dev mlir-22-tools llvm-22-tools libz3-dev
   cmake ninja-build g++ python3 libgtest-dev libbenchmark-dev
   clang-format-22 clang-22 libclang-rt-22-dev picosat
-  libcadical-dev cadical iverilog jq graphviz hyperfine
+  libcadical-dev cadical iverilog jq graphviz hyperfine libzstd-dev
 )
 
 missing=()

@@ -13,5 +13,10 @@ echo "== korvi-tool attr-to-json '{width = 255 : i8, flags = [true, \"x\"], scal
 echo "== korvi-tool attr-to-json '[1, unit, 2]' (no JSON form: exit 1)"
 "$KORVI_TOOL" attr-to-json '[1, unit, 2]' 2>&1 || echo "exit $?"
 
+echo "== escaped surrogate pairs decode to their code point; '+1' is no JSON number"
+printf '["\\ud840\\udc00"]' | "$KORVI_TOOL" json-to-attr -
+printf '{"width": +1}' | "$KORVI_TOOL" json-to-attr - 2>&1 || echo "exit $?"
+
 echo "== 100000 nested arrays are refused, not a crash"
-python3 -c "print('[' * 100000 + ']' * 100000)" | "$KORVI_TOOL" json-to-attr - 2>&1 || true
+python3 -c "print('[' * 100000 + ']' * 100000)" |
+  "$KORVI_TOOL" json-to-attr - 2>&1 | cut -c1-60 || true

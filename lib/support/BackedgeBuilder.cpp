@@ -66,6 +66,7 @@ bool BackedgeBuilder::clearOrEmitError() {
   edges.clear();
   if (numInUse == 0)
     return true;
+  // "backedges" even for one: the remark is matched word for word.
   emitRemark(loc, "abandoned ") << numInUse << " backedges";
   return false;
 }

@@ -5,6 +5,8 @@
 #include "mlir/IR/Threading.h"
 #include "llvm/ADT/DenseSet.h"
 #include "llvm/ADT/STLExtras.h"
+#include "llvm/Support/GraphWriter.h"
+#include "llvm/Support/MathExtras.h"
 
 using namespace mlir;
 using namespace korvi::igraph;
@@ -108,6 +110,8 @@ void InstanceGraph::erase(InstanceGraphNode *node) {
     node->instances.front().erase();
   if (node->module)
     nodeMap.erase(node->module.getModuleNameAttr());
+  // The cached top-level answer must not keep a freed node.
+  llvm::erase(inferredTopLevelNodes, node);
   nodes.erase(node);
 }
 
@@ -126,46 +130,68 @@ void InstanceGraph::replaceInstance(InstanceOpInterface oldInstance,
 // Hierarchy queries
 //===----------------------------------------------------------------------===//
 
-namespace {
-/// A node whose records are being followed by the depth-first search, with
-/// the next record to follow.
-struct SearchFrame {
-  InstanceGraphNode *node;
-  InstanceGraphNode::iterator next;
-};
-} // namespace
-
-namespace {
-/// Returns the module name of `node`. A node without a module, such as a
-/// derived graph's root, is named by its entry in the graph's map, if any.
-StringRef getNodeName(InstanceGraphNode *node,
-                      const DenseMap<Attribute, InstanceGraphNode *> &nodeMap) {
+StringAttr InstanceGraph::getNodeName(InstanceGraphNode *node) const {
   if (ModuleOpInterface module = node->getModule())
-    return module.getModuleName();
+    return module.getModuleNameAttr();
+  // A placeholder is referenced by name from its uses, unless the records
+  // were added by hand; the map holds the name in any case.
+  for (InstanceRecord *use : node->uses())
+    if (InstanceOpInterface instance = use->getInstance())
+      for (Attribute name : instance.getReferencedModuleNamesAttr())
+        if (lookupOrNull(cast<StringAttr>(name)) == node)
+          return cast<StringAttr>(name);
   for (auto [name, mapped] : nodeMap)
     if (mapped == node)
-      return cast<StringAttr>(name).getValue();
+      return cast<StringAttr>(name);
   return {};
 }
-} // namespace
 
-FailureOr<ArrayRef<InstanceGraphNode *>>
-InstanceGraph::getInferredTopLevelNodes() {
-  if (!inferredTopLevelNodes.empty())
-    return ArrayRef<InstanceGraphNode *>(inferredTopLevelNodes);
+namespace {
+/// The depth-first search behind the top-level query: it follows instance
+/// records from search roots, marks every record's target as instantiated,
+/// lists nodes in post-order and stops at the first instantiation cycle. The
+/// frame stack and the trace always describe the path from the search root to
+/// the current node, so deep hierarchies need no recursion and no per-edge
+/// trace copies.
+class HierarchySearch {
+public:
+  explicit HierarchySearch(InstanceGraph &graph) : graph(graph) {
+    // Growing the map would rehash it several times on large designs.
+    size_t numNodes = std::distance(graph.begin(), graph.end());
+    state.reserve(numNodes);
+    postOrder.reserve(numNodes);
+  }
 
-  // A depth-first search from every node in node order. The frame stack and
-  // the trace always describe the path from the search root to the current
-  // node, so deep hierarchies need no recursion and no per-edge trace copies.
+  /// Searches below every node in node order, then below `lastRoot` if it is
+  /// not null. Reports the first cycle on the graph's operation and fails.
+  LogicalResult run(InstanceGraphNode *lastRoot = nullptr) {
+    for (InstanceGraphNode &node : graph)
+      if (failed(search(&node)))
+        return failure();
+    return lastRoot ? search(lastRoot) : success();
+  }
+
+  /// Returns true if a record targets `node`.
+  bool isInstantiated(InstanceGraphNode *node) const {
+    return state.lookup(node) & Instantiated;
+  }
+
+  /// The searched nodes, each after every node it instantiates.
+  ArrayRef<InstanceGraphNode *> getPostOrder() const { return postOrder; }
+
+private:
   enum : uint8_t { Instantiated = 1, OnStack = 2, Visited = 4 };
-  DenseMap<InstanceGraphNode *, uint8_t> state;
-  SmallVector<SearchFrame> stack;
-  SmallVector<InstanceGraphNode *> trace;
 
-  // Enters `node` unless it has been searched completely; returns true if it
-  // closes a cycle, in which case `trace` ends with it.
-  auto enter = [&](InstanceGraphNode *node) {
-    uint8_t &flags = state[node];
+  /// A node whose records are being followed, with the next one to follow.
+  struct Frame {
+    InstanceGraphNode *node;
+    InstanceGraphNode::iterator next;
+  };
+
+  /// Enters `node`, whose entry in `state` is `flags`, unless it has been
+  /// searched completely; returns true if it closes a cycle, in which case
+  /// `trace` ends with it.
+  bool enter(InstanceGraphNode *node, uint8_t &flags) {
     if (flags & Visited)
       return false;
     trace.push_back(node);
@@ -174,45 +200,61 @@ InstanceGraph::getInferredTopLevelNodes() {
     flags |= OnStack;
     stack.push_back({node, node->begin()});
     return false;
-  };
+  }
 
-  auto search = [&](InstanceGraphNode *root) {
-    if (enter(root))
-      return true;
-    while (!stack.empty()) {
-      SearchFrame &frame = stack.back();
-      if (frame.next == frame.node->end()) {
-        uint8_t &flags = state[frame.node];
-        flags = (flags & ~OnStack) | Visited;
-        trace.pop_back();
-        stack.pop_back();
-        continue;
+  LogicalResult search(InstanceGraphNode *root) {
+    if (!enter(root, state[root]))
+      while (!stack.empty()) {
+        Frame &frame = stack.back();
+        if (frame.next == frame.node->end()) {
+          uint8_t &flags = state[frame.node];
+          flags = (flags & ~OnStack) | Visited;
+          postOrder.push_back(frame.node);
+          trace.pop_back();
+          stack.pop_back();
+          continue;
+        }
+        InstanceGraphNode *target = (frame.next++)->getTarget();
+        uint8_t &flags = state[target];
+        flags |= Instantiated;
+        if (enter(target, flags))
+          break;
       }
-      InstanceGraphNode *target = (frame.next++)->getTarget();
-      state[target] |= Instantiated;
-      if (enter(target))
-        return true;
-    }
-    return false;
-  };
+    if (stack.empty())
+      return success();
 
-  for (InstanceGraphNode &node : nodes) {
-    if ((state.lookup(&node) & Visited) || !search(&node))
-      continue;
-    InFlightDiagnostic diag = parentOp->emitOpError(
+    // Users and tests match this text word for word; keep it as it is.
+    InFlightDiagnostic diag = graph.getParentOp()->emitOpError(
         "cannot deduce top level module - cycle detected in instance graph (");
     llvm::interleave(
         trace,
-        [&](InstanceGraphNode *cycleNode) {
-          diag << getNodeName(cycleNode, nodeMap);
+        [&](InstanceGraphNode *node) {
+          StringAttr name = graph.getNodeName(node);
+          diag << (name ? name.getValue() : StringRef());
         },
         [&] { diag << "->"; });
     diag << ").";
     return failure();
   }
 
+  InstanceGraph &graph;
+  DenseMap<InstanceGraphNode *, uint8_t> state;
+  SmallVector<Frame> stack;
+  SmallVector<InstanceGraphNode *> trace;
+  SmallVector<InstanceGraphNode *> postOrder;
+};
+} // namespace
+
+FailureOr<ArrayRef<InstanceGraphNode *>>
+InstanceGraph::getInferredTopLevelNodes() {
+  if (!inferredTopLevelNodes.empty())
+    return ArrayRef<InstanceGraphNode *>(inferredTopLevelNodes);
+
+  HierarchySearch search(*this);
+  if (failed(search.run()))
+    return failure();
   for (InstanceGraphNode &node : nodes)
-    if (!(state.lookup(&node) & Instantiated))
+    if (!search.isInstantiated(&node))
       inferredTopLevelNodes.push_back(&node);
   return ArrayRef<InstanceGraphNode *>(inferredTopLevelNodes);
 }
@@ -433,4 +475,86 @@ void InstancePathCache::replaceInstance(InstanceOpInterface oldInstance,
   replaceInstanceInPaths(absolutePathsCache, oldInstance, newInstance);
   for (auto &entry : relativePathsCache)
     replaceInstanceInPaths(entry.second, oldInstance, newInstance);
+}
+
+//===----------------------------------------------------------------------===//
+// InstanceCounts
+//===----------------------------------------------------------------------===//
+
+FailureOr<InstanceCounts> InstanceCounts::compute(InstanceGraph &graph) {
+  return compute(graph, graph.getTopLevelNode());
+}
+
+FailureOr<InstanceCounts> InstanceCounts::compute(InstanceGraph &graph,
+                                                  InstanceGraphNode *root) {
+  // The search runs afresh rather than trusting a cached top-level answer,
+  // so that a cycle made by later edits cannot yield a wrong count.
+  HierarchySearch search(graph);
+  if (failed(search.run(root)))
+    return failure();
+
+  // Without a root, every module that nothing instantiates is one.
+  auto isRoot = [&](InstanceGraphNode *node) {
+    return root ? node == root : !search.isInstantiated(node);
+  };
+  InstanceCounts result(graph);
+  DenseMap<InstanceGraphNode *, uint64_t> &counts = result.counts;
+  counts.reserve(search.getPostOrder().size());
+  if (root)
+    counts[root] = 1;
+  else
+    for (InstanceGraphNode &node : graph)
+      if (isRoot(&node))
+        counts[&node] = 1;
+
+  // In reverse post-order every node comes before the nodes it instantiates,
+  // so its count is complete when it is handed on. As with instance paths, a
+  // node without a module starts no chains unless it is a root.
+  for (InstanceGraphNode *node : llvm::reverse(search.getPostOrder())) {
+    uint64_t count = counts.lookup(node);
+    if (!count || (!node->getModule() && !isRoot(node)))
+      continue;
+    for (InstanceRecord &record : *node) {
+      uint64_t &target = counts[record.getTarget()];
+      target = llvm::SaturatingAdd(target, count);
+    }
+  }
+  return result;
+}
+
+uint64_t InstanceCounts::getCount(ModuleOpInterface module) const {
+  InstanceGraphNode *node = graph->lookupOrNull(module.getModuleNameAttr());
+  assert(node && "count of a module without a node");
+  return getCount(node);
+}
+
+//===----------------------------------------------------------------------===//
+// DOTGraphTraits
+//===----------------------------------------------------------------------===//
+
+std::string
+llvm::DOTGraphTraits<InstanceGraph *>::getGraphName(InstanceGraph *) {
+  return "instance graph";
+}
+
+std::string
+llvm::DOTGraphTraits<InstanceGraph *>::getNodeLabel(InstanceGraphNode *node,
+                                                    InstanceGraph *graph) {
+  if (StringAttr name = graph->getNodeName(node))
+    return name.str();
+  return node == graph->getTopLevelNode() ? "$root" : "";
+}
+
+std::string llvm::DOTGraphTraits<InstanceGraph *>::getNodeAttributes(
+    InstanceGraphNode *node, InstanceGraph *) {
+  return node->getModule() ? "" : "style=dashed";
+}
+
+std::string llvm::DOTGraphTraits<InstanceGraph *>::getEdgeAttributes(
+    InstanceGraphNode *, EdgeIterator edge, InstanceGraph *) {
+  InstanceOpInterface instance = edge.getCurrent()->getInstance();
+  if (!instance)
+    return "";
+  return "label=\"" +
+         llvm::DOT::EscapeString(instance.getInstanceName().str()) + "\"";
 }

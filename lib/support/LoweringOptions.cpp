@@ -61,6 +61,9 @@ const llvm::ArrayRef<FlagOption> kFlagGroups[] = {
     kFlagsBeforeLocationStyle, kFlagsBeforeHeuristic, kFlagsBeforeNumbers,
     kFlagsAfterNumbers};
 
+/// Reported for the line length and the term limit alike. Users and tests
+/// match the parser's messages word for word: keep them as they are, odd
+/// wordings and misspellings included.
 constexpr StringLiteral kBadNumberMessage = "expected integer source width";
 
 std::optional<LoweringOptions::LocationInfoStyle>
@@ -124,6 +127,7 @@ void parseItem(LoweringOptions &options, StringRef item,
     return parseNumberOption(
         value, options.wireSpillingNamehintTermLimit,
         LoweringOptions::kDefaultWireSpillingNamehintTermLimit,
+        // "heurstic" stays misspelt; see kBadNumberMessage.
         "expected integer for number of namehint heurstic term limit",
         errorHandler);
   if (value.consume_front("locationInfoStyle=")) {
@@ -139,6 +143,7 @@ void parseItem(LoweringOptions &options, StringRef item,
       options.wireSpillingHeuristicSet |=
           LoweringOptions::SpillLargeTermsWithNamehints;
     else
+      // The doubled opening apostrophe stays; see kBadNumberMessage.
       errorHandler("expected ''spillLargeTermsWithNamehints'");
     return;
   }

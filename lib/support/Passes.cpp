@@ -3,8 +3,15 @@
 #include "korvi/support/Passes.h"
 
 #include "mlir/Pass/Pass.h"
+#include "mlir/Pass/PassManager.h"
+#include "mlir/Pass/PassRegistry.h"
 #include "mlir/Transforms/GreedyPatternRewriteDriver.h"
 #include "mlir/Transforms/Passes.h"
+
+namespace korvi {
+#define GEN_PASS_DEF_SIMPLECANONICALIZER
+#include "korvi/support/Passes.h.inc"
+} // namespace korvi
 
 std::unique_ptr<mlir::Pass> korvi::createSimpleCanonicalizerPass() {
   mlir::GreedyRewriteConfig config;
@@ -13,3 +20,30 @@ std::unique_ptr<mlir::Pass> korvi::createSimpleCanonicalizerPass() {
       mlir::GreedySimplifyRegionLevel::Disabled);
   return mlir::createCanonicalizerPass(config);
 }
+
+namespace {
+/// The registered form of createSimpleCanonicalizerPass(). That pass is MLIR's
+/// canonicalizer and carries its argument, "canonicalize"; this one runs it as
+/// a nested pipeline under an argument of its own.
+struct SimpleCanonicalizerPass
+    : korvi::impl::SimpleCanonicalizerBase<SimpleCanonicalizerPass> {
+  SimpleCanonicalizerPass() {
+    canonicalizer.addPass(korvi::createSimpleCanonicalizerPass());
+  }
+
+  void runOnOperation() override {
+    if (mlir::failed(runPipeline(canonicalizer, getOperation())))
+      signalPassFailure();
+  }
+
+  /// An op-agnostic pipeline holding the configured canonicalizer.
+  mlir::OpPassManager canonicalizer;
+};
+} // namespace
+
+namespace korvi {
+#define GEN_PASS_REGISTRATION
+#include "korvi/support/Passes.h.inc"
+} // namespace korvi
+
+void korvi::registerPasses() { registerKORVISupportPasses(); }

@@ -2,7 +2,8 @@
 
 #include "korvi/support/Version.h"
 
-#define KORVI_VERSION_TEXT "KORVI brindle-1.151.0"
+// KORVI_VERSION, the project version, comes from the build system.
+#define KORVI_VERSION_TEXT "KORVI brindle-" KORVI_VERSION
 
 const char *korvi::getKorviVersion() { return KORVI_VERSION_TEXT; }
 

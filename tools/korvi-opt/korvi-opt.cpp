@@ -5,26 +5,21 @@
 //
 //===----------------------------------------------------------------------===//
 
+#include "StandardStreams.h"
 #include "TestDialect.h"
 #include "TestPasses.h"
 #include "korvi/support/Passes.h"
 
 #include "mlir/IR/DialectRegistry.h"
-#include "mlir/Pass/Pass.h"
-#include "mlir/Pass/PassManager.h"
-#include "mlir/Pass/PassRegistry.h"
 #include "mlir/Tools/mlir-opt/MlirOptMain.h"
 
 int main(int argc, char **argv) {
+  if (!korvi::reserveStandardStreams())
+    return 1;
+
   mlir::DialectRegistry registry;
   registry.insert<korvi::test::TestDialect>();
-
-  mlir::PassPipelineRegistration<>(
-      "korvi-simple-canonicalize",
-      "Canonicalize top-down without simplifying regions",
-      [](mlir::OpPassManager &pm) {
-        pm.addPass(korvi::createSimpleCanonicalizerPass());
-      });
+  korvi::registerPasses();
   korvi::test::registerTestPasses();
 
   return mlir::asMainReturnCode(

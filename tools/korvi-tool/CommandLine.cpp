@@ -113,8 +113,10 @@ namespace {
 /// Returns whether `arg` names an option rather than being a value: it
 /// starts with one or two dashes and then a letter.
 bool isOptionLike(StringRef arg) {
-  StringRef name = arg.starts_with("--") ? arg.drop_front(2) : arg.drop_front();
-  return arg.starts_with("-") && !name.empty() && llvm::isAlpha(name.front());
+  if (!arg.starts_with("-"))
+    return false;
+  StringRef name = arg.drop_front(arg.starts_with("--") ? 2 : 1);
+  return !name.empty() && llvm::isAlpha(name.front());
 }
 } // namespace
 

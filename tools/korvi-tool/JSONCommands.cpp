@@ -4,13 +4,16 @@
 // attribute it converts to; `korvi-tool attr-to-json ATTRIBUTE` (or
 // `--file FILE`) parses an attribute and prints its JSON form.
 //
-// MLIR's attribute parser and printer recurse once per level of nesting, as
-// does `llvm::json::parse`, so both subcommands refuse input nested deeper
-// than `korvi::kMaxJSONNestingDepth` levels with an error instead of running
-// out of stack.
+// MLIR's attribute parser and printer recurse once per level of nesting, so
+// `attr-to-json` refuses attribute text that nests too deep (see
+// AttributeTextGuard.h), and `json-to-attr` documents, and attributes that
+// strings holding JSON unwrap to, nested deeper than
+// `korvi::kMaxJSONNestingDepth` levels, with an error instead of running out
+// of stack.
 //
 //===----------------------------------------------------------------------===//
 
+#include "AttributeTextGuard.h"
 #include "Commands.h"
 #include "korvi/support/JSON.h"
 
@@ -23,8 +26,6 @@
 #include "mlir/IR/OperationSupport.h"
 #include "llvm/ADT/DenseMap.h"
 #include "llvm/ADT/SmallVector.h"
-#include "llvm/ADT/StringExtras.h"
-#include "llvm/Support/MemoryBuffer.h"
 #include "llvm/Support/raw_ostream.h"
 
 #include <optional>
@@ -85,85 +86,6 @@ unsigned getContainerNestingDepth(mlir::Attribute root) {
   return depths.lookup(root);
 }
 
-/// The most operands and operators an affine map or set may hold. MLIR's
-/// parser and simplifier recurse once per operator of an affine expression.
-constexpr unsigned kMaxAffineTerms = 4096;
-
-/// A part of an attribute text that MLIR's parser cannot take without
-/// running out of stack: where it starts and what it is.
-struct ExcessiveInput {
-  size_t offset;
-  std::string problem;
-};
-
-/// Finds the first place in the attribute text `text` that nests deeper than
-/// `kMaxJSONNestingDepth` levels, or holds an affine map or set with more
-/// than `kMaxAffineTerms` operands and operators. Counts the brackets `[{(<`
-/// outside string literals and pops each at its matching closer (the `>` of
-/// `->` and `>=` closes nothing).
-std::optional<ExcessiveInput> findExcessiveInput(llvm::StringRef text) {
-  auto isIdentifierChar = [](char c) {
-    return llvm::isAlnum(c) || c == '_' || c == '.' || c == '$';
-  };
-  llvm::SmallVector<char, 64> open;
-  // The nesting level of the `<` that opened the affine map or set being
-  // scanned (0 outside of one), where it starts, and its terms so far.
-  size_t affineLevel = 0, affineStart = 0;
-  unsigned affineTerms = 0;
-  for (size_t i = 0, e = text.size(); i < e; ++i) {
-    char c = text[i];
-    if (c == '"') {
-      for (++i; i < e && text[i] != '"'; ++i)
-        if (text[i] == '\\')
-          ++i;
-      continue;
-    }
-    if (isIdentifierChar(c)) {
-      size_t end = i;
-      while (end < e && isIdentifierChar(text[end]))
-        ++end;
-      llvm::StringRef word = text.slice(i, end);
-      if (affineLevel == 0 && (word == "affine_map" || word == "affine_set") &&
-          text.substr(end).starts_with("<")) {
-        affineLevel = open.size() + 1;
-        affineStart = i;
-        affineTerms = 0;
-      }
-      ++affineTerms;
-      i = end - 1;
-    } else if (c == '+' || c == '*' ||
-               (c == '-' && text.substr(i + 1, 1) != ">")) {
-      ++affineTerms;
-    }
-    if (affineLevel != 0 && affineTerms > kMaxAffineTerms)
-      return ExcessiveInput{affineStart, "affine map or set with more than " +
-                                             std::to_string(kMaxAffineTerms) +
-                                             " operands and operators"};
-
-    static constexpr llvm::StringLiteral kOpeners = "[{(<";
-    static constexpr llvm::StringLiteral kClosers = "]})>";
-    if (kOpeners.contains(c)) {
-      if (open.size() == kMaxJSONNestingDepth)
-        return ExcessiveInput{i, "attribute nested deeper than " +
-                                     std::to_string(kMaxJSONNestingDepth) +
-                                     " levels"};
-      open.push_back(c);
-      continue;
-    }
-    size_t closer = kClosers.find(c);
-    if (closer == llvm::StringRef::npos ||
-        (c == '>' &&
-         ((i > 0 && text[i - 1] == '-') || text.substr(i + 1, 1) == "=")))
-      continue;
-    if (!open.empty() && open.back() == kOpeners[closer]) {
-      if (open.size() == affineLevel)
-        affineLevel = 0;
-      open.pop_back();
-    }
-  }
-  return std::nullopt;
-}
-
 /// Parses the attribute held by `input`, reporting the parser's first error
 /// with its position on failure.
 mlir::Attribute parseAttributeText(mlir::MLIRContext &context,
@@ -190,7 +112,11 @@ mlir::Attribute parseAttributeText(mlir::MLIRContext &context,
           reportError(input.getName() + ": " + diagnostic.str());
         return mlir::success();
       });
-  mlir::Attribute attr = mlir::parseAttribute(text, &context);
+  // Both the argument and a file's buffer end in a nul, so the parser need
+  // not copy the text.
+  mlir::Attribute attr =
+      mlir::parseAttribute(text, &context, mlir::Type(), /*numRead=*/nullptr,
+                           /*isKnownNullTerminated=*/true);
   if (!attr && !reported)
     reportError(input.getName() + ": invalid attribute");
   return attr;
@@ -209,16 +135,16 @@ int korvi::tool::runJSONToAttrCommand(llvm::ArrayRef<llvm::StringRef> args) {
     return kDataErrorExitCode;
   llvm::StringRef fileName = input->getName();
 
-  llvm::Expected<json::Value> document =
-      parseJSONWithNestingLimit(input->getBuffer());
-  if (!document) {
-    reportError(fileName + ": " + llvm::toString(document.takeError()));
+  mlir::MLIRContext context(mlir::MLIRContext::Threading::DISABLED);
+  llvm::Expected<mlir::Attribute> read =
+      parseJSONToAttribute(&context, input->getBuffer());
+  if (!read) {
+    llvm::handleAllErrors(read.takeError(), [&](const JSONParseError &error) {
+      input->reportError(error.getOffset(), error.getMessage());
+    });
     return kDataErrorExitCode;
   }
-
-  mlir::MLIRContext context(mlir::MLIRContext::Threading::DISABLED);
-  json::Path::Root root(fileName);
-  mlir::Attribute attr = convertJSONToAttribute(&context, *document, root);
+  mlir::Attribute attr = *read;
   // Strings holding JSON may nest the attribute deeper than the document.
   if (getContainerNestingDepth(attr) > kMaxJSONNestingDepth) {
     reportError(fileName + ": the attribute nests deeper than " +
@@ -256,10 +182,9 @@ int korvi::tool::runAttrToJSONCommand(llvm::ArrayRef<llvm::StringRef> args) {
   if (!attr)
     return kDataErrorExitCode;
 
-  mlir::Attribute withoutJSONForm;
   mlir::LogicalResult converted = [&] {
     json::OStream stream(llvm::outs(), /*IndentSize=*/2);
-    return convertAttributeToJSON(stream, attr, &withoutJSONForm);
+    return convertAttributeToJSON(stream, attr);
   }();
   llvm::outs() << "\n";
   if (succeeded(converted))
@@ -269,7 +194,7 @@ int korvi::tool::runAttrToJSONCommand(llvm::ArrayRef<llvm::StringRef> args) {
   llvm::raw_string_ostream os(name);
   mlir::AsmState state(&context,
                        mlir::OpPrintingFlags().elideLargeElementsAttrs());
-  withoutJSONForm.print(os, state);
+  findAttributeWithoutJSONForm(attr).print(os, state);
   llvm::outs().flush();
   reportError("no JSON form for the attribute " + name);
   return kDataErrorExitCode;

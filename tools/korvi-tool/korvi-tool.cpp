@@ -6,13 +6,13 @@
 //===----------------------------------------------------------------------===//
 
 #include "Commands.h"
+#include "StandardStreams.h"
 #include "korvi/support/Version.h"
 
 #include "llvm/ADT/STLExtras.h"
 #include "llvm/ADT/SmallVector.h"
 #include "llvm/Support/Format.h"
 #include "llvm/Support/InitLLVM.h"
-#include "llvm/Support/Process.h"
 #include "llvm/Support/raw_ostream.h"
 
 using namespace korvi::tool;
@@ -77,9 +77,8 @@ int reportToolUsageError(const llvm::Twine &message) {
 } // namespace
 
 int main(int argc, char **argv) {
-  // With a standard stream closed, files opened later would take its
-  // descriptor, and output meant for it would land in them.
-  llvm::sys::Process::FixupStandardFileDescriptors();
+  if (!korvi::reserveStandardStreams())
+    return kDataErrorExitCode;
   llvm::InitLLVM initLLVM(argc, argv);
   if (argc < 2)
     return reportToolUsageError("no subcommand given");

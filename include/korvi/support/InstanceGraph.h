@@ -4,7 +4,9 @@
 // name and one record per pair of an instance operation and a module name it
 // references. The graph sees operations only through `ModuleOpInterface` and
 // `InstanceOpInterface`. On top of it sit the hierarchy queries (top-level
-// modules, instantiation cycles, ancestry) and the instance-path cache.
+// modules, instantiation cycles, ancestry), the instance-path cache and the
+// instance counts. LLVM's graph algorithms and graph writer work on the graph
+// through the `llvm::GraphTraits` and `llvm::DOTGraphTraits` at the end.
 //
 //===----------------------------------------------------------------------===//
 
@@ -15,6 +17,7 @@
 #include "mlir/IR/OpDefinition.h"
 #include "mlir/Support/LLVM.h"
 #include "llvm/ADT/DenseMap.h"
+#include "llvm/ADT/GraphTraits.h"
 #include "llvm/ADT/STLFunctionalExtras.h"
 #include "llvm/ADT/SmallVector.h"
 #include "llvm/ADT/ilist.h"
@@ -22,6 +25,10 @@
 #include "llvm/ADT/iterator.h"
 #include "llvm/ADT/iterator_range.h"
 #include "llvm/Support/Allocator.h"
+#include "llvm/Support/DOTGraphTraits.h"
+
+#include <cstdint>
+#include <limits>
 
 #include "korvi/support/InstanceGraphInterfaces.h.inc"
 
@@ -171,8 +178,9 @@ public:
   /// not have a node yet. The module's body is not scanned.
   virtual InstanceGraphNode *addModule(ModuleOpInterface module);
 
-  /// Removes `node` and its records from the graph and destroys them. The node
-  /// must have a module and no uses.
+  /// Removes `node` and its records from the graph and destroys them, and
+  /// drops it from the cached top-level answer. The node must have a module
+  /// and no uses.
   virtual void erase(InstanceGraphNode *node);
 
   /// Rebinds every record of `oldInstance` to `newInstance`, which references
@@ -188,6 +196,12 @@ public:
   InstanceGraphNode *lookupOrNull(mlir::StringAttr name) const {
     return nodeMap.lookup(name);
   }
+
+  /// Returns the name under which the graph holds `node`: its module's name,
+  /// or for a placeholder the name that maps to it, found through its uses or,
+  /// failing that, by a scan of all names. Returns null for a node without a
+  /// name, such as a derived graph's synthetic root.
+  mlir::StringAttr getNodeName(InstanceGraphNode *node) const;
 
   /// Returns the modules that no instance instantiates, in node order, and
   /// caches the answer. Fails with an error on the top-level operation if the
@@ -300,6 +314,146 @@ private:
   llvm::DenseMap<InstanceGraphNode *, PathsMap> relativePathsCache;
 };
 
+/// The number of instances of every module in the elaborated hierarchy below
+/// one or more roots: for each node, the number of chains of instance records
+/// from a root down to it, which is the number of its instance paths. Counts
+/// are computed in one pass over the nodes in topological order, in time
+/// linear in the nodes and records and memory linear in the nodes, without
+/// materialising a single path. Counts that do not fit in 64 bits saturate.
+class InstanceCounts {
+public:
+  /// The count that stands for itself and every larger number.
+  static constexpr uint64_t kSaturated = std::numeric_limits<uint64_t>::max();
+
+  /// Counts the instances below the graph's top-level node, as
+  /// `InstancePathCache::getAbsolutePaths` lists them. A graph without a
+  /// top-level node counts below each module that nothing instantiates. Fails
+  /// with the error of `getInferredTopLevelNodes` if the hierarchy has an
+  /// instantiation cycle; the search runs again even when the graph holds a
+  /// top-level answer, so cycles made by later edits are found.
+  static mlir::FailureOr<InstanceCounts> compute(InstanceGraph &graph);
+
+  /// Counts the instances below `root`, as
+  /// `InstancePathCache::getRelativePaths` lists them; a null `root` counts
+  /// below each module that nothing instantiates. Fails as above.
+  static mlir::FailureOr<InstanceCounts> compute(InstanceGraph &graph,
+                                                 InstanceGraphNode *root);
+
+  /// Returns the number of instances of `node` below the roots (1 for a root
+  /// itself, 0 for a node outside their hierarchy), at most `kSaturated`.
+  uint64_t getCount(InstanceGraphNode *node) const {
+    return counts.lookup(node);
+  }
+
+  /// Returns the number of instances of `module`, which must have a node.
+  uint64_t getCount(ModuleOpInterface module) const;
+
+private:
+  explicit InstanceCounts(InstanceGraph &graph) : graph(&graph) {}
+
+  InstanceGraph *graph;
+  llvm::DenseMap<InstanceGraphNode *, uint64_t> counts;
+};
+
 } // namespace korvi::igraph
+
+//===----------------------------------------------------------------------===//
+// LLVM graph traits
+//===----------------------------------------------------------------------===//
+
+namespace llvm {
+
+/// A node's children are the targets of its instance records, in record
+/// order; a module instantiated twice is a child twice.
+template <> struct GraphTraits<korvi::igraph::InstanceGraphNode *> {
+  using NodeRef = korvi::igraph::InstanceGraphNode *;
+
+  static NodeRef getTarget(korvi::igraph::InstanceRecord &record) {
+    return record.getTarget();
+  }
+  using ChildIteratorType =
+      mapped_iterator<korvi::igraph::InstanceGraphNode::iterator,
+                      decltype(&getTarget)>;
+
+  static NodeRef getEntryNode(NodeRef node) { return node; }
+  static ChildIteratorType child_begin(NodeRef node) {
+    return {node->begin(), &getTarget};
+  }
+  static ChildIteratorType child_end(NodeRef node) {
+    return {node->end(), &getTarget};
+  }
+};
+
+/// The inverse graph: a node's children are the parents of its uses, newest
+/// use first.
+template <> struct GraphTraits<Inverse<korvi::igraph::InstanceGraphNode *>> {
+  using NodeRef = korvi::igraph::InstanceGraphNode *;
+
+  static NodeRef getParent(korvi::igraph::InstanceRecord *record) {
+    return record->getParent();
+  }
+  using ChildIteratorType =
+      mapped_iterator<korvi::igraph::InstanceGraphNode::UseIterator,
+                      decltype(&getParent)>;
+
+  static NodeRef getEntryNode(Inverse<NodeRef> inverse) {
+    return inverse.Graph;
+  }
+  static ChildIteratorType child_begin(NodeRef node) {
+    return {node->uses().begin(), &getParent};
+  }
+  static ChildIteratorType child_end(NodeRef node) {
+    return {node->uses().end(), &getParent};
+  }
+};
+
+/// The whole graph: its nodes in node order. The entry node is the graph's
+/// top-level node, or, for a graph without one, its first node; a synthetic
+/// root is therefore an entry node but, unless the derived graph keeps it in
+/// the node list, not one of the nodes.
+template <>
+struct GraphTraits<korvi::igraph::InstanceGraph *>
+    : public GraphTraits<korvi::igraph::InstanceGraphNode *> {
+  static NodeRef getNode(korvi::igraph::InstanceGraphNode &node) {
+    return &node;
+  }
+  using nodes_iterator = mapped_iterator<korvi::igraph::InstanceGraph::iterator,
+                                         decltype(&getNode)>;
+
+  static NodeRef getEntryNode(korvi::igraph::InstanceGraph *graph) {
+    if (NodeRef root = graph->getTopLevelNode())
+      return root;
+    return graph->begin() == graph->end() ? nullptr : &*graph->begin();
+  }
+  static nodes_iterator nodes_begin(korvi::igraph::InstanceGraph *graph) {
+    return {graph->begin(), &getNode};
+  }
+  static nodes_iterator nodes_end(korvi::igraph::InstanceGraph *graph) {
+    return {graph->end(), &getNode};
+  }
+};
+
+/// Draws the graph with `llvm::WriteGraph`: a node is labelled with its
+/// module's name, an edge with its instance's name; nodes without a module
+/// (placeholders, a synthetic root, labelled "$root" if it has no name) are
+/// drawn dashed.
+template <>
+struct DOTGraphTraits<korvi::igraph::InstanceGraph *>
+    : public DefaultDOTGraphTraits {
+  using DefaultDOTGraphTraits::DefaultDOTGraphTraits;
+  using NodeRef = korvi::igraph::InstanceGraphNode *;
+  using EdgeIterator =
+      GraphTraits<korvi::igraph::InstanceGraph *>::ChildIteratorType;
+
+  static std::string getGraphName(korvi::igraph::InstanceGraph *graph);
+  static std::string getNodeLabel(NodeRef node,
+                                  korvi::igraph::InstanceGraph *graph);
+  static std::string getNodeAttributes(NodeRef node,
+                                       korvi::igraph::InstanceGraph *graph);
+  static std::string getEdgeAttributes(NodeRef node, EdgeIterator edge,
+                                       korvi::igraph::InstanceGraph *graph);
+};
+
+} // namespace llvm
 
 #endif // KORVI_SUPPORT_INSTANCEGRAPH_H

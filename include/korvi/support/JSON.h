@@ -9,7 +9,9 @@
 // the JSON they hold.
 //
 // Both directions work without recursion, so attribute trees and JSON values
-// of any nesting depth are converted without exhausting the stack.
+// of any nesting depth are converted without exhausting the stack. JSON text
+// is read by this library's own reader, strictly and in one pass, either into
+// an `llvm::json::Value` or straight into attributes.
 //
 //===----------------------------------------------------------------------===//
 
@@ -22,25 +24,65 @@
 #include "llvm/Support/Error.h"
 #include "llvm/Support/JSON.h"
 
+#include <string>
+
 namespace mlir {
 class MLIRContext;
 } // namespace mlir
 
 namespace korvi {
 
-/// The deepest nesting of JSON arrays and objects that
-/// `parseJSONWithNestingLimit` hands to `llvm::json::parse`. That parser
-/// recurses once per level, so the bound keeps it well within the stack of any
-/// thread.
+/// The deepest nesting of JSON arrays and objects that the readers below
+/// accept in one text.
 constexpr unsigned kMaxJSONNestingDepth = 1024;
 
-/// Parses `text` as one JSON document with `llvm::json::parse`, after checking
-/// that its arrays and objects nest at most `kMaxJSONNestingDepth` levels deep.
-/// Deeper text fails with an `llvm::json::ParseError` "Nesting deeper than
-/// 1024 levels" positioned just after the bracket that opens level 1025; other
-/// faults fail with the error of `llvm::json::parse`.
+/// A fault in JSON text: what is wrong and where. The position is that of the
+/// first byte that cannot be read (or the end of the text): a 1-based line and
+/// column (counted in bytes from the last line feed) and a 0-based byte
+/// offset. Printed as "[LINE:COLUMN, byte=OFFSET]: MESSAGE".
+class JSONParseError : public llvm::ErrorInfo<JSONParseError> {
+public:
+  static char ID;
+
+  JSONParseError(llvm::StringRef message, unsigned line, unsigned column,
+                 size_t offset)
+      : message(message), line(line), column(column), offset(offset) {}
+
+  llvm::StringRef getMessage() const { return message; }
+  unsigned getLine() const { return line; }
+  unsigned getColumn() const { return column; }
+  size_t getOffset() const { return offset; }
+
+  void log(llvm::raw_ostream &os) const override;
+  std::error_code convertToErrorCode() const override;
+
+private:
+  std::string message;
+  unsigned line;
+  unsigned column;
+  size_t offset;
+};
+
+/// Reads `text` as one JSON document under the grammar of RFC 8259: UTF-8
+/// throughout, the escapes of that grammar (escaped surrogate pairs decoded to
+/// the code point they encode, a lone surrogate to U+FFFD), numbers without
+/// leading `+`, leading zeros or bare `.`, and nothing but whitespace around
+/// the value. Arrays and objects may nest `kMaxJSONNestingDepth` levels deep;
+/// of repeated keys in an object the last one counts. Fails with a
+/// `JSONParseError` at the first fault in text order; "Nesting deeper than
+/// 1024 levels" points at the bracket that opens level 1025. Works without
+/// recursion.
 llvm::Expected<llvm::json::Value>
 parseJSONWithNestingLimit(llvm::StringRef text);
+
+/// Reads `text` as `parseJSONWithNestingLimit` does and builds the attribute
+/// that `convertJSONToAttribute` builds from the value read, in one pass and
+/// without building that value. Strings that hold JSON are unwrapped exactly
+/// as `convertJSONToAttribute` unwraps them. Fails with the error that
+/// `parseJSONWithNestingLimit` gives for `text`; never returns null on
+/// success. Works without recursion.
+llvm::Expected<mlir::Attribute> parseJSONToAttribute(mlir::MLIRContext *context,
+                                                     llvm::StringRef text);
 
 /// Writes exactly one JSON value for `attr`, which must not be null, to
 /// `json`. Dictionaries become objects (entries in the dictionary's order),
@@ -54,11 +96,14 @@ parseJSONWithNestingLimit(llvm::StringRef text);
 /// kind of attribute) is written as null and the call fails. The first such
 /// attribute ends the conversion: the dictionaries and arrays around it are
 /// closed without their remaining entries, so `json` always holds one
-/// well-formed value. On failure, `withoutJSONForm` (if given) is set to the
-/// attribute that had no JSON form.
-mlir::LogicalResult
-convertAttributeToJSON(llvm::json::OStream &json, mlir::Attribute attr,
-                       mlir::Attribute *withoutJSONForm = nullptr);
+/// well-formed value.
+mlir::LogicalResult convertAttributeToJSON(llvm::json::OStream &json,
+                                           mlir::Attribute attr);
+
+/// Returns the attribute inside `attr` (or `attr` itself) that makes
+/// `convertAttributeToJSON` fail: the first one without a JSON form in the
+/// order that function writes. Returns null if `attr` converts.
+mlir::Attribute findAttributeWithoutJSONForm(mlir::Attribute attr);
 
 /// Builds the attribute for the JSON `value`; never fails and never returns
 /// null. Null becomes `mlir::UnitAttr`, booleans `mlir::BoolAttr`, numbers
@@ -69,8 +114,11 @@ convertAttributeToJSON(llvm::json::OStream &json, mlir::Attribute attr,
 ///
 /// A string whose text is itself a JSON document other than a number is
 /// replaced by the value it holds, as many times as that value is again such
-/// a string; any other string becomes an `mlir::StringAttr` of its text. Text
-/// nested deeper than `kMaxJSONNestingDepth` is not parsed and stays a string.
+/// a string; any other string becomes an `mlir::StringAttr` of its text. The
+/// text of a string is read as JSON as `parseJSONWithNestingLimit` reads it,
+/// except that numbers are taken as leniently as `llvm::json::parse` takes
+/// them (`+1`, `01`, `.5` and `1.` are numbers there); text that fails to read
+/// (text nested deeper than `kMaxJSONNestingDepth` among it) stays a string.
 ///
 /// `path` names the position of `value` in its document; it is extended by
 /// key and index as the conversion descends, and nothing is reported to it.

@@ -15,6 +15,12 @@ namespace korvi {
 /// simplify regions; every other setting keeps its default.
 std::unique_ptr<mlir::Pass> createSimpleCanonicalizerPass();
 
+/// Registers the library's passes (korvi/support/Passes.td) with MLIR's pass
+/// registry, so that an mlir-opt style driver offers them, such as
+/// "-korvi-simple-canonicalize" for the canonicalizer of
+/// createSimpleCanonicalizerPass(). Registering twice is harmless.
+void registerPasses();
+
 } // namespace korvi
 
 #endif // KORVI_SUPPORT_PASSES_H

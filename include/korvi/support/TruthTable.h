@@ -178,13 +178,6 @@ struct NPNClass {
   }
 };
 
-namespace detail {
-/// The canonical-form search on `APInt` tables, for any table size. It gives
-/// exactly the results of `NPNClass::computeNPNCanonicalForm`, which uses it
-/// for tables wider than 64 bits.
-NPNClass computeNPNCanonicalFormWithAPInt(const BinaryTruthTable &tt);
-} // namespace detail
-
 /// The canonical form of one four-input, single-output function, as
 /// `NPNTable` stores it (eight bytes).
 struct NPNTableEntry {
@@ -257,12 +250,6 @@ struct SOPForm {
 /// those without it. `computeTruthTable` of the result equals `tt`. Up to six
 /// variables the recursion runs on one machine word.
 SOPForm extractISOP(const llvm::APInt &tt, unsigned numVars);
-
-namespace detail {
-/// The same recursion on full-width `APInt` tables; it gives exactly the
-/// result of `extractISOP`.
-SOPForm extractISOPWithAPInt(const llvm::APInt &tt, unsigned numVars);
-} // namespace detail
 
 } // namespace korvi
 

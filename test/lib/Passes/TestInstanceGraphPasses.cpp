@@ -1,7 +1,8 @@
 //===- TestInstanceGraphPasses.cpp - Instance graph passes ----------------===//
 //
 // Passes that print, on standard output, the instance graph of the top-level
-// module, its top-level modules, ancestry answers and instance paths.
+// module, its top-level modules, ancestry answers, instance paths and instance
+// counts, and one that draws the graph as Graphviz DOT.
 //
 //===----------------------------------------------------------------------===//
 
@@ -9,8 +10,11 @@
 
 #include "TestInstanceGraph.h"
 
+#include "korvi/support/Path.h"
+
 #include "mlir/Pass/Pass.h"
 #include "llvm/ADT/DenseMap.h"
+#include "llvm/Support/GraphWriter.h"
 #include "llvm/Support/raw_ostream.h"
 
 using namespace mlir;
@@ -50,6 +54,15 @@ private:
 StringRef getRecordName(InstanceRecord *record) {
   InstanceOpInterface instance = record->getInstance();
   return instance ? instance.getInstanceName() : "<root>";
+}
+
+/// Returns the nodes of the modules marked "test.root", in node order.
+SmallVector<InstanceGraphNode *> getMarkedRoots(InstanceGraph &graph) {
+  SmallVector<InstanceGraphNode *> roots;
+  for (InstanceGraphNode &node : graph)
+    if (node.getModule() && node.getModule()->hasAttr("test.root"))
+      roots.push_back(&node);
+  return roots;
 }
 
 /// Prints every node in order with its records and its uses.
@@ -156,10 +169,7 @@ struct TestInstancePathsPass
     if (failed(graph.getInferredTopLevelNodes()))
       return signalPassFailure();
     InstancePathCache cache(graph);
-    SmallVector<InstanceGraphNode *> roots;
-    for (InstanceGraphNode &node : graph)
-      if (node.getModule() && node.getModule()->hasAttr("test.root"))
-        roots.push_back(&node);
+    SmallVector<InstanceGraphNode *> roots = getMarkedRoots(graph);
 
     llvm::raw_ostream &os = llvm::outs();
     auto printPaths = [&](ArrayRef<InstancePath> paths) {
@@ -182,6 +192,80 @@ struct TestInstancePathsPass
     }
   }
 };
+/// Writes the instance graph as Graphviz DOT to standard output, or to the
+/// file named by the "output-file" option.
+struct TestInstanceGraphDOTPass
+    : public PassWrapper<TestInstanceGraphDOTPass, OperationPass<>> {
+  MLIR_DEFINE_EXPLICIT_INTERNAL_INLINE_TYPE_ID(TestInstanceGraphDOTPass)
+
+  TestInstanceGraphDOTPass() = default;
+  TestInstanceGraphDOTPass(const TestInstanceGraphDOTPass &other)
+      : PassWrapper(other) {}
+
+  StringRef getArgument() const final { return "test-instance-graph-dot"; }
+  StringRef getDescription() const final {
+    return "Write the instance graph as Graphviz DOT";
+  }
+
+  void runOnOperation() override {
+    InstanceGraph graph(getOperation());
+    if (outputFile.empty()) {
+      llvm::WriteGraph(llvm::outs(), &graph);
+      return;
+    }
+    // A relative name is taken from the current directory, whose missing
+    // subdirectories are created on the way.
+    std::unique_ptr<llvm::ToolOutputFile> output = korvi::createOutputFile(
+        outputFile, ".", [&] { return getOperation()->emitError(); });
+    if (!output)
+      return signalPassFailure();
+    llvm::WriteGraph(output->os(), &graph);
+    output->keep();
+  }
+
+  Option<std::string> outputFile{
+      *this, "output-file",
+      llvm::cl::desc("The file to write to instead of standard output")};
+};
+
+/// Prints the number of instances of every node below a synthetic root that
+/// instantiates the modules nothing else instantiates, and below every module
+/// marked "test.root".
+struct TestInstanceCountsPass
+    : public PassWrapper<TestInstanceCountsPass, OperationPass<>> {
+  MLIR_DEFINE_EXPLICIT_INTERNAL_INLINE_TYPE_ID(TestInstanceCountsPass)
+
+  StringRef getArgument() const final { return "test-instance-counts"; }
+  StringRef getDescription() const final {
+    return "Print the number of instances of every module";
+  }
+
+  void runOnOperation() override {
+    korvi::test::TestInstanceGraph graph(getOperation());
+    NodeNames names(graph, getOperation());
+    FailureOr<InstanceCounts> absolute = InstanceCounts::compute(graph);
+    if (failed(absolute))
+      return signalPassFailure();
+    // The searches below are the one that just succeeded.
+    SmallVector<std::pair<InstanceGraphNode *, InstanceCounts>> relative;
+    for (InstanceGraphNode *root : getMarkedRoots(graph))
+      relative.emplace_back(root, *InstanceCounts::compute(graph, root));
+
+    llvm::raw_ostream &os = llvm::outs();
+    auto printCount = [&](uint64_t count) {
+      os << count << (count == InstanceCounts::kSaturated ? " or more" : "");
+    };
+    for (InstanceGraphNode &node : graph) {
+      os << names(&node) << ": ";
+      printCount(absolute->getCount(&node));
+      for (auto &[root, counts] : relative) {
+        os << ", below " << names(root) << ": ";
+        printCount(counts.getCount(&node));
+      }
+      os << "\n";
+    }
+  }
+};
 } // namespace
 
 void korvi::test::registerTestInstanceGraphPasses() {
@@ -189,4 +273,6 @@ void korvi::test::registerTestInstanceGraphPasses() {
   PassRegistration<TestInstanceGraphTopLevelPass>();
   PassRegistration<TestInstanceGraphAncestorPass>();
   PassRegistration<TestInstancePathsPass>();
+  PassRegistration<TestInstanceGraphDOTPass>();
+  PassRegistration<TestInstanceCountsPass>();
 }

@@ -1,0 +1,29 @@
+//===- TruthTableReference.h - NPN and ISOP on APInt tables -----*- C++ -*-===//
+//
+// The canonical-form search and the ISOP recursion written directly on
+// full-width `APInt` tables. They are the plain engines that the one-word and
+// multi-word ones are checked and measured against; the NPN search also serves
+// tables wider than 64 bits. Not installed: the unit tests and benchmarks add
+// this directory to their include path.
+//
+//===----------------------------------------------------------------------===//
+
+#ifndef KORVI_LIB_SUPPORT_TRUTHTABLEREFERENCE_H
+#define KORVI_LIB_SUPPORT_TRUTHTABLEREFERENCE_H
+
+#include "korvi/support/TruthTable.h"
+
+namespace korvi::detail {
+
+/// The canonical-form search on `APInt` tables, for any table size. It gives
+/// exactly the results of `NPNClass::computeNPNCanonicalForm`, which uses it
+/// for tables wider than 64 bits.
+NPNClass computeNPNCanonicalFormWithAPInt(const BinaryTruthTable &tt);
+
+/// The ISOP recursion on full-width `APInt` tables; it gives exactly the
+/// result of `extractISOP`.
+SOPForm extractISOPWithAPInt(const llvm::APInt &tt, unsigned numVars);
+
+} // namespace korvi::detail
+
+#endif // KORVI_LIB_SUPPORT_TRUTHTABLEREFERENCE_H
