@@ -305,28 +305,9 @@ void PrettyPrinter::rebaseIfNeeded() {
 
 TokenStringSaver::~TokenStringSaver() = default;
 
-namespace {
-/// Copies `value` into `allocator`.
-llvm::StringRef copyInto(llvm::BumpPtrAllocator &allocator,
-                         llvm::StringRef value) {
-  if (value.empty())
-    return {};
-  char *copy = allocator.Allocate<char>(value.size());
-  std::memcpy(copy, value.data(), value.size());
-  return {copy, value.size()};
-}
-} // namespace
-
-llvm::StringRef TokenStringSaver::save(const llvm::Twine &text) {
-  // Allocated here rather than through `llvm::StringSaver`, whose code lives
-  // in the LLVM library: under AddressSanitizer the allocator's slabs are
-  // poisoned by this library's inline code and must be unpoisoned by it too.
-  // A single string, the usual case, is copied without a detour through a
-  // buffer.
-  if (text.isSingleStringRef())
-    return copyInto(allocator, text.getSingleStringRef());
+llvm::StringRef TokenStringSaver::saveConcatenation(const llvm::Twine &text) {
   llvm::SmallString<128> buffer;
-  return copyInto(allocator, text.toStringRef(buffer));
+  return copy(text.toStringRef(buffer));
 }
 
 void TokenStringSaver::clear() { allocator.Reset(); }

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <type_traits>
@@ -103,9 +104,13 @@ struct Token {
   /// long; split longer texts into several tokens.
   static Token makeString(llvm::StringRef text) {
     assert(text.size() <= (1u << 30) && "string token too long");
-    Token token{};
+    // Filled field by field: zeroing the whole token first makes the
+    // compiler build it on the stack, and reading the payload back out of it
+    // in `add` stalls on a failed store-to-load forwarding.
+    Token token;
     token.kind = Kind::String;
-    token.string = {static_cast<uint32_t>(text.size()), text.data()};
+    token.string.length = static_cast<uint32_t>(text.size());
+    token.string.text = text.data();
     return token;
   }
 
@@ -114,9 +119,11 @@ struct Token {
   static Token makeBreak(uint32_t numSpaces = 1, int32_t offset = 0,
                          bool neverBreak = false) {
     assert(numSpaces <= (1u << 30) && "break too wide");
-    Token token{};
+    Token token;
     token.kind = Kind::Break;
-    token.brk = {numSpaces, offset, neverBreak};
+    token.brk.numSpaces = numSpaces;
+    token.brk.offset = offset;
+    token.brk.neverBreak = neverBreak;
     return token;
   }
 
@@ -125,15 +132,17 @@ struct Token {
   static Token makeBegin(int32_t offset = 2,
                          BreakStyle breaks = BreakStyle::Inconsistent,
                          IndentBase indentBase = IndentBase::Indentation) {
-    Token token{};
+    Token token;
     token.kind = Kind::Begin;
-    token.begin = {offset, breaks, indentBase};
+    token.begin.offset = offset;
+    token.begin.breaks = breaks;
+    token.begin.indentBase = indentBase;
     return token;
   }
 
   /// An `End` token closing the innermost open group.
   static Token makeEnd() {
-    Token token{};
+    Token token;
     token.kind = Kind::End;
     return token;
   }
@@ -141,7 +150,7 @@ struct Token {
   /// A `Callback` token: the listener's `print()` runs when the printer
   /// reaches it in the output.
   static Token makeCallback() {
-    Token token{};
+    Token token;
     token.kind = Kind::Callback;
     return token;
   }
@@ -431,12 +440,30 @@ public:
 
   /// Copies `text` into the saver and returns the copy, valid until the next
   /// `clear()`; ready for `Token::makeString`.
-  llvm::StringRef save(const llvm::Twine &text);
+  llvm::StringRef save(const llvm::Twine &text) {
+    // A single string, the usual case, is copied inline, without a call and
+    // without a detour through a buffer. (Not through `llvm::StringSaver`,
+    // whose code lives in the LLVM library: under AddressSanitizer the slabs
+    // that `clear()` poisons must be unpoisoned by code built the same way.)
+    if (text.isSingleStringRef())
+      return copy(text.getSingleStringRef());
+    return saveConcatenation(text);
+  }
 
   /// Frees every copy handed out so far, keeping the first slab for reuse.
   void clear() override;
 
 private:
+  /// Copies `value` into the allocator.
+  llvm::StringRef copy(llvm::StringRef value) {
+    if (value.empty())
+      return {};
+    char *data = allocator.Allocate<char>(value.size());
+    std::memcpy(data, value.data(), value.size());
+    return {data, value.size()};
+  }
+  llvm::StringRef saveConcatenation(const llvm::Twine &text);
+
   llvm::BumpPtrAllocator allocator;
 };
 
