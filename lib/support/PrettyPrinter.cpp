@@ -45,83 +45,11 @@ PrettyPrinter::PrettyPrinter(llvm::raw_ostream &os, uint32_t margin,
          "margin and maxIndent must fit in 31 bits");
 }
 
-LLVM_ATTRIBUTE_ALWAYS_INLINE PrettyPrinter::FormattedToken &
-PrettyPrinter::bufferToken(Kind kind, int64_t size, uint32_t &index) {
-  index = static_cast<uint32_t>(tokens.size()) + tokenOffset;
-  // Filled in place: building the pair on the stack first costs a stalled
-  // store-to-load forwarding on every token.
-  FormattedToken &slot = tokens.appendUninitialized();
-  slot.token.kind = kind;
-  slot.size = size;
-  return slot;
-}
-
-void PrettyPrinter::addString(Token::StringPayload string) {
-  int64_t size = string.length;
-  if (scanStack.empty()) {
-    printString(string, size);
-  } else {
-    uint32_t index;
-    bufferToken(Kind::String, size, index).token.string = string;
-    rightTotal += size;
-    // The first test of `checkStream`'s loop, which usually fails.
-    if (bufferedTextExceedsSpace())
-      checkStream();
-  }
-  if (LLVM_UNLIKELY(leftTotal > kRebaseThreshold))
-    rebaseIfNeeded();
-}
-
-void PrettyPrinter::addBreak(Token::BreakPayload brk) {
-  if (scanStack.empty())
-    clear();
-  else
-    checkStack();
-  uint32_t index;
-  bufferToken(Kind::Break, -rightTotal, index).token.brk = brk;
-  scanStack.push_back(index);
-  rightTotal += brk.numSpaces;
-  if (LLVM_UNLIKELY(leftTotal > kRebaseThreshold))
-    rebaseIfNeeded();
-}
-
-void PrettyPrinter::addBegin(Token::BeginPayload begin) {
-  if (scanStack.empty())
-    clear();
-  uint32_t index;
-  bufferToken(Kind::Begin, -rightTotal, index).token.begin = begin;
-  scanStack.push_back(index);
-  if (LLVM_UNLIKELY(leftTotal > kRebaseThreshold))
-    rebaseIfNeeded();
-}
-
-void PrettyPrinter::addEnd() {
-  if (scanStack.empty()) {
-    printEnd();
-  } else {
-    uint32_t index;
-    bufferToken(Kind::End, -1, index);
-    scanStack.push_back(index);
-  }
-  if (LLVM_UNLIKELY(leftTotal > kRebaseThreshold))
-    rebaseIfNeeded();
-}
-
-void PrettyPrinter::addCallback() {
-  if (scanStack.empty()) {
-    printCallback();
-  } else {
-    uint32_t index;
-    bufferToken(Kind::Callback, 0, index);
-  }
-  if (LLVM_UNLIKELY(leftTotal > kRebaseThreshold))
-    rebaseIfNeeded();
-}
-
 void PrettyPrinter::eof() {
   if (!scanStack.empty()) {
     checkStack();
     advanceLeft();
+    rebaseIfNeeded();
   }
   if (scanStack.empty())
     clear();
@@ -220,6 +148,16 @@ LLVM_ATTRIBUTE_ALWAYS_INLINE void PrettyPrinter::printCallback() {
     listener->print();
 }
 
+void PrettyPrinter::printUnbuffered(Kind kind, const char *text,
+                                    uint32_t length) {
+  if (kind == Kind::String)
+    printString({length, text}, length);
+  else if (kind == Kind::End)
+    printEnd();
+  else
+    printCallback();
+}
+
 void PrettyPrinter::checkStream() {
   while (bufferedTextExceedsSpace() && !tokens.empty()) {
     if (!scanStack.empty() && scanStack.front() == tokenOffset) {
@@ -228,6 +166,10 @@ void PrettyPrinter::checkStream() {
     }
     advanceLeft();
   }
+  // The totals grow only as the buffer is printed, which `add` does only
+  // here: the one place in `add` where they can pass the threshold.
+  if (LLVM_UNLIKELY(leftTotal > kRebaseThreshold))
+    rebaseIfNeeded();
 }
 
 void PrettyPrinter::advanceLeft() {

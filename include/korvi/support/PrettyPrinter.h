@@ -217,7 +217,8 @@ public:
 
 private:
   size_t capacity() const { return data ? mask + 1 : 0; }
-  void grow() {
+  /// Out of line, so that the inline pushes stay small.
+  LLVM_ATTRIBUTE_NOINLINE void grow() {
     size_t newCapacity = std::max<size_t>(16, 2 * capacity());
     std::unique_ptr<T[]> newData(new T[newCapacity]);
     for (size_t i = 0; i < count; ++i)
@@ -359,23 +360,81 @@ public:
   size_t getNumPendingTokens() const { return scanStack.size(); }
 
 private:
-  // The steps are hidden so that they can be inlined into each other.
-  /// `add` for each kind of token.
-  void addString(Token::StringPayload string);
-  void addBreak(Token::BreakPayload brk);
-  void addBegin(Token::BeginPayload begin);
-  void addEnd();
-  void addCallback();
+  // `add` for each kind of token. While something is pending, which is most
+  // of the time, a token is buffered inline, without a call: for short
+  // tokens the call costs as much as the buffering.
+  void addString(const Token::StringPayload &string) {
+    if (LLVM_UNLIKELY(scanStack.empty()))
+      return printUnbuffered(Token::Kind::String, string.text, string.length);
+    Token::StringPayload &slot =
+        appendToken(Token::Kind::String, string.length).token.string;
+    slot.length = string.length;
+    slot.text = string.text;
+    rightTotal += string.length;
+    // The first test of `checkStream`'s loop, which usually fails.
+    if (bufferedTextExceedsSpace())
+      checkStream();
+  }
+  void addBreak(const Token::BreakPayload &brk) {
+    if (LLVM_UNLIKELY(scanStack.empty()))
+      clear();
+    else
+      checkStack();
+    scanStack.push_back(nextIndex());
+    Token::BreakPayload &slot =
+        appendToken(Token::Kind::Break, -rightTotal).token.brk;
+    slot.numSpaces = brk.numSpaces;
+    slot.offset = brk.offset;
+    slot.neverBreak = brk.neverBreak;
+    rightTotal += brk.numSpaces;
+  }
+  void addBegin(const Token::BeginPayload &begin) {
+    if (LLVM_UNLIKELY(scanStack.empty()))
+      clear();
+    scanStack.push_back(nextIndex());
+    Token::BeginPayload &slot =
+        appendToken(Token::Kind::Begin, -rightTotal).token.begin;
+    slot.offset = begin.offset;
+    slot.breaks = begin.breaks;
+    slot.indentBase = begin.indentBase;
+  }
+  void addEnd() {
+    if (LLVM_UNLIKELY(scanStack.empty()))
+      return printUnbuffered(Token::Kind::End);
+    scanStack.push_back(nextIndex());
+    appendToken(Token::Kind::End, -1);
+  }
+  void addCallback() {
+    if (LLVM_UNLIKELY(scanStack.empty()))
+      return printUnbuffered(Token::Kind::Callback);
+    appendToken(Token::Kind::Callback, 0);
+  }
 
-  LLVM_LIBRARY_VISIBILITY void checkStream();
+  /// The absolute index the next buffered token gets.
+  uint32_t nextIndex() const {
+    return static_cast<uint32_t>(tokens.size()) + tokenOffset;
+  }
+  /// Appends a token of `kind` with `size` to the buffer and returns it, for
+  /// the caller to fill in its payload. Filled in place: building the pair on
+  /// the stack first costs a stalled store-to-load forwarding on every token.
+  FormattedToken &appendToken(Token::Kind kind, int64_t size) {
+    FormattedToken &slot = tokens.appendUninitialized();
+    slot.token.kind = kind;
+    slot.size = size;
+    return slot;
+  }
+  /// Prints a token added while nothing is pending, with its length as its
+  /// size if it is a string.
+  void printUnbuffered(Token::Kind kind, const char *text = nullptr,
+                       uint32_t length = 0);
+
+  // The steps called by the inline ones above are exported; the others are
+  // hidden so that they can be inlined into each other.
+  void checkStream();
+  void checkStack();
   LLVM_LIBRARY_VISIBILITY void advanceLeft();
-  LLVM_LIBRARY_VISIBILITY void checkStack();
   LLVM_LIBRARY_VISIBILITY void rebaseIfNeeded();
 
-  /// Appends a token of `kind` with `size` to the buffer, for the caller to
-  /// fill in its payload, and sets `index` to its absolute index.
-  LLVM_LIBRARY_VISIBILITY FormattedToken &
-  bufferToken(Token::Kind kind, int64_t size, uint32_t &index);
   /// Clamps a computed indentation to 0..`maxIndent`.
   LLVM_LIBRARY_VISIBILITY uint32_t clampIndent(int64_t value) const;
   /// Writes the blanks owed, if any.
