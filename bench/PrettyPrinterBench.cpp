@@ -5,8 +5,8 @@
 // groups and breaks), each string with a text of its own, at margin 80: as it
 // is, and with every string saved in a TokenStringSaver first. Both are
 // compared with writing the same final text straight to a stream; the fixture
-// checks that all three produce the same bytes. Run them interleaved, as the
-// machine may be busy:
+// checks that all three produce the same bytes, and each benchmark that every
+// run wrote as many. Run them interleaved, as the machine may be busy:
 //   PrettyPrinterBench --benchmark_filter='PrettyPrint|Direct'
 //     --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
 // A fourth benchmark follows the largest sizes of the lookahead buffer and
@@ -184,14 +184,28 @@ void layOut(llvm::ArrayRef<Token> tokens, llvm::raw_ostream &os,
   printer.eof();
 }
 
+/// A string of the final text and what separates it from the one before.
+struct Piece {
+  llvm::StringRef text;
+  uint32_t blanksBefore;
+  bool newlineBefore;
+};
+
+/// Writes the final text straight to `os`, string by string, with the line
+/// breaks and blanks already known.
+void writeDirectly(llvm::ArrayRef<Piece> pieces, llvm::raw_ostream &os) {
+  for (const Piece &piece : pieces) {
+    if (piece.newlineBefore)
+      os << '\n';
+    if (piece.blanksBefore != 0)
+      os.indent(piece.blanksBefore);
+    os.write(piece.text.data(), piece.text.size());
+  }
+}
+
 /// The stream, its layout at margin 80, and the same text as the pieces a
 /// direct writer would emit.
 struct Fixture {
-  struct Piece {
-    llvm::StringRef text;
-    uint32_t blanksBefore;
-    bool newlineBefore;
-  };
 
   IRStreamBuilder builder;
   std::vector<Token> tokens;
@@ -212,12 +226,16 @@ struct Fixture {
     }
 
     // No text starts with a blank, so the separators between the strings of
-    // the layout are exactly the breaks' newlines and blanks.
+    // the layout are exactly the breaks' newlines and blanks; an empty piece
+    // ends the text with what follows the last string.
+    std::vector<llvm::StringRef> texts;
+    for (const Token &token : tokens)
+      if (token.kind == Token::Kind::String)
+        texts.push_back({token.string.text, token.string.length});
+    texts.push_back({});
     size_t pos = 0;
-    for (const Token &token : tokens) {
-      if (token.kind != Token::Kind::String)
-        continue;
-      Piece piece{{token.string.text, token.string.length}, 0, false};
+    for (llvm::StringRef text : texts) {
+      Piece piece{text, 0, false};
       for (; layout[pos] == ' ' || layout[pos] == '\n'; ++pos) {
         if (layout[pos] == '\n') {
           piece.newlineBefore = true;
@@ -226,13 +244,19 @@ struct Fixture {
           ++piece.blanksBefore;
         }
       }
-      if (llvm::StringRef(layout).substr(pos, piece.text.size()) !=
-          piece.text) {
+      if (llvm::StringRef(layout).substr(pos, text.size()) != text) {
         llvm::errs() << "layout does not match the stream at " << pos << "\n";
         std::abort();
       }
-      pos += piece.text.size();
+      pos += text.size();
       pieces.push_back(piece);
+    }
+    std::string direct;
+    llvm::raw_string_ostream directOS(direct);
+    writeDirectly(pieces, directOS);
+    if (direct != layout) {
+      llvm::errs() << "writing the pieces directly gives another text\n";
+      std::abort();
     }
   }
 };
@@ -242,7 +266,12 @@ const Fixture &getFixture() {
   return fixture;
 }
 
-void reportThroughput(benchmark::State &state, const Fixture &fixture) {
+/// Reports the throughput, and an error unless each run wrote the bytes of
+/// the layout.
+void reportThroughput(benchmark::State &state, const Fixture &fixture,
+                      llvm::raw_ostream &os) {
+  if (os.tell() != state.iterations() * fixture.layout.size())
+    state.SkipWithError("a run wrote another number of bytes");
   state.SetItemsProcessed(int64_t(state.iterations()) * fixture.tokens.size());
   state.SetBytesProcessed(int64_t(state.iterations()) * fixture.layout.size());
   state.counters["tokens"] = double(fixture.tokens.size());
@@ -256,7 +285,7 @@ void BM_PrettyPrint(benchmark::State &state) {
     layOut(fixture.tokens, os);
     os.flush();
   }
-  reportThroughput(state, fixture);
+  reportThroughput(state, fixture, os);
 }
 BENCHMARK(BM_PrettyPrint)->Unit(benchmark::kMillisecond);
 
@@ -270,26 +299,19 @@ void BM_PrettyPrintSavingStrings(benchmark::State &state) {
     layOut(fixture.tokens, os, &saver);
     os.flush();
   }
-  reportThroughput(state, fixture);
+  reportThroughput(state, fixture, os);
 }
 BENCHMARK(BM_PrettyPrintSavingStrings)->Unit(benchmark::kMillisecond);
 
-// Writing the final text straight to the stream, string by string, with the
-// line breaks and blanks already known.
+// Writing the final text straight to the stream.
 void BM_DirectWrite(benchmark::State &state) {
   const Fixture &fixture = getFixture();
   DiscardingStream os;
   for (auto _ : state) {
-    for (const Fixture::Piece &piece : fixture.pieces) {
-      if (piece.newlineBefore)
-        os << '\n';
-      if (piece.blanksBefore != 0)
-        os.indent(piece.blanksBefore);
-      os.write(piece.text.data(), piece.text.size());
-    }
+    writeDirectly(fixture.pieces, os);
     os.flush();
   }
-  reportThroughput(state, fixture);
+  reportThroughput(state, fixture, os);
 }
 BENCHMARK(BM_DirectWrite)->Unit(benchmark::kMillisecond);
 
