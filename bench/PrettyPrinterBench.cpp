@@ -1,15 +1,22 @@
 //===- PrettyPrinterBench.cpp - Pretty printer throughput and footprint ---===//
 //
-// Lays out a long token stream shaped like printed IR (modules of operations
-// with operand lists, attribute dictionaries and types, nested groups and
-// breaks) at margin 80, and compares it with writing the same final text
-// straight to a stream. A third benchmark follows the largest sizes of the
-// lookahead buffer and the scan stack over ten million tokens.
+// Lays out a stream of a million tokens shaped like printed IR (modules of
+// operations with operand lists, attribute dictionaries and types, nested
+// groups and breaks), each string with a text of its own, at margin 80: as it
+// is, and with every string saved in a TokenStringSaver first. Both are
+// compared with writing the same final text straight to a stream; the fixture
+// checks that all three produce the same bytes, and each benchmark that every
+// run wrote as many. Run them interleaved, as the machine may be busy:
+//   PrettyPrinterBench --benchmark_filter='PrettyPrint|Direct'
+//     --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
+// A fourth benchmark follows the largest sizes of the lookahead buffer and
+// the scan stack over ten million tokens.
 //
 //===----------------------------------------------------------------------===//
 
 #include "korvi/support/PrettyPrinter.h"
 
+#include "llvm/ADT/ArrayRef.h"
 #include "llvm/Support/raw_ostream.h"
 
 #include <benchmark/benchmark.h>
@@ -26,7 +33,9 @@ namespace {
 constexpr uint32_t kMargin = 80;
 constexpr size_t kStreamTokens = 1'000'000;
 
-/// Builds the token stream; the texts live in `arena`.
+/// Builds the token stream. Every string token has a text of its own in
+/// `arena`, as the strings of printed IR come from many places, rather than a
+/// few shared literals that stay in the cache.
 class IRStreamBuilder {
 public:
   std::vector<Token> build(size_t minTokens) {
@@ -50,7 +59,7 @@ private:
   }
 
   void add(Token token) { tokens.push_back(token); }
-  void str(llvm::StringRef value) { add(Token::makeString(value)); }
+  void str(llvm::StringRef value) { add(Token::makeString(text(value.str()))); }
   void space() { add(Token::makeBreak(1, 0, /*neverBreak=*/true)); }
   void brk(int32_t offset = 0) { add(Token::makeBreak(1, offset)); }
   void begin(int32_t offset, BreakStyle breaks,
@@ -59,11 +68,7 @@ private:
   }
   void end() { add(Token::makeEnd()); }
 
-  llvm::StringRef value(unsigned id) {
-    while (valueNames.size() <= id)
-      valueNames.push_back(text("%" + std::to_string(valueNames.size())));
-    return valueNames[id];
-  }
+  std::string value(unsigned id) { return "%" + std::to_string(id); }
 
   void addModule() {
     static const char *const kTypes[] = {"i1", "i8", "i32", "i64",
@@ -72,17 +77,16 @@ private:
     begin(2, BreakStyle::Consistent);
     str("design.module");
     space();
-    str(text("@module" + std::to_string(numModules++) + "("));
+    str("@module" + std::to_string(numModules++) + "(");
     begin(0, BreakStyle::Inconsistent, IndentBase::Column);
     for (unsigned i = 0; i < numPorts; ++i) {
       if (i != 0)
         brk();
       str(i + 1 == numPorts ? "out" : "in");
       space();
-      str(text("%port" + std::to_string(i) + ":"));
+      str("%port" + std::to_string(i) + ":");
       space();
-      str(text(std::string(kTypes[random() % 5]) +
-               (i + 1 == numPorts ? ")" : ",")));
+      str(std::string(kTypes[random() % 5]) + (i + 1 == numPorts ? ")" : ","));
     }
     end();
     space();
@@ -128,7 +132,7 @@ private:
       space();
       str("=");
       space();
-      str(text("\"n" + std::to_string(nextValue) + "\","));
+      str("\"n" + std::to_string(nextValue) + "\",");
       brk();
       str("sv.namehint");
       space();
@@ -145,20 +149,63 @@ private:
   }
 
   std::vector<Token> tokens;
-  std::vector<llvm::StringRef> valueNames;
   uint32_t state = 12345;
   unsigned nextValue = 1;
   unsigned numModules = 0;
 };
 
+/// Counts the bytes written and discards them, through a buffer as a file
+/// stream has one (`raw_null_ostream` is unbuffered: every write would be a
+/// virtual call).
+class DiscardingStream : public llvm::raw_ostream {
+public:
+  DiscardingStream() { SetBufferSize(1 << 16); }
+  ~DiscardingStream() override { flush(); }
+
+private:
+  void write_impl(const char *, size_t size) override { position += size; }
+  uint64_t current_pos() const override { return position; }
+  uint64_t position = 0;
+};
+
+/// Lays out `tokens` at margin 80 into `os`, saving every string first if
+/// `saver` is given.
+void layOut(llvm::ArrayRef<Token> tokens, llvm::raw_ostream &os,
+            TokenStringSaver *saver = nullptr) {
+  PrettyPrinter printer(os, kMargin, 0, 0, PrettyPrinter::kUnboundedIndent,
+                        PrettyPrinter::PrintFrame::Mode::Consistent, saver);
+  for (const Token &token : tokens) {
+    if (saver && token.kind == Token::Kind::String)
+      printer.add(Token::makeString(saver->save(
+          llvm::StringRef(token.string.text, token.string.length))));
+    else
+      printer.add(token);
+  }
+  printer.eof();
+}
+
+/// A string of the final text and what separates it from the one before.
+struct Piece {
+  llvm::StringRef text;
+  uint32_t blanksBefore;
+  bool newlineBefore;
+};
+
+/// Writes the final text straight to `os`, string by string, with the line
+/// breaks and blanks already known.
+void writeDirectly(llvm::ArrayRef<Piece> pieces, llvm::raw_ostream &os) {
+  for (const Piece &piece : pieces) {
+    if (piece.newlineBefore)
+      os << '\n';
+    if (piece.blanksBefore != 0)
+      os.indent(piece.blanksBefore);
+    os.write(piece.text.data(), piece.text.size());
+  }
+}
+
 /// The stream, its layout at margin 80, and the same text as the pieces a
 /// direct writer would emit.
 struct Fixture {
-  struct Piece {
-    llvm::StringRef text;
-    uint32_t blanksBefore;
-    bool newlineBefore;
-  };
 
   IRStreamBuilder builder;
   std::vector<Token> tokens;
@@ -168,19 +215,27 @@ struct Fixture {
   Fixture() {
     tokens = builder.build(kStreamTokens);
     llvm::raw_string_ostream os(layout);
-    PrettyPrinter printer(os, kMargin, 0, 0, PrettyPrinter::kUnboundedIndent,
-                          PrettyPrinter::PrintFrame::Mode::Consistent);
-    for (Token token : tokens)
-      printer.add(token);
-    printer.eof();
+    layOut(tokens, os);
+    std::string saved;
+    llvm::raw_string_ostream savedOS(saved);
+    TokenStringSaver saver;
+    layOut(tokens, savedOS, &saver);
+    if (saved != layout) {
+      llvm::errs() << "saving the strings changed the layout\n";
+      std::abort();
+    }
 
     // No text starts with a blank, so the separators between the strings of
-    // the layout are exactly the breaks' newlines and blanks.
+    // the layout are exactly the breaks' newlines and blanks; an empty piece
+    // ends the text with what follows the last string.
+    std::vector<llvm::StringRef> texts;
+    for (const Token &token : tokens)
+      if (token.kind == Token::Kind::String)
+        texts.push_back({token.string.text, token.string.length});
+    texts.push_back({});
     size_t pos = 0;
-    for (const Token &token : tokens) {
-      if (token.kind != Token::Kind::String)
-        continue;
-      Piece piece{{token.string.text, token.string.length}, 0, false};
+    for (llvm::StringRef text : texts) {
+      Piece piece{text, 0, false};
       for (; layout[pos] == ' ' || layout[pos] == '\n'; ++pos) {
         if (layout[pos] == '\n') {
           piece.newlineBefore = true;
@@ -189,13 +244,19 @@ struct Fixture {
           ++piece.blanksBefore;
         }
       }
-      if (llvm::StringRef(layout).substr(pos, piece.text.size()) !=
-          piece.text) {
+      if (llvm::StringRef(layout).substr(pos, text.size()) != text) {
         llvm::errs() << "layout does not match the stream at " << pos << "\n";
         std::abort();
       }
-      pos += piece.text.size();
+      pos += text.size();
       pieces.push_back(piece);
+    }
+    std::string direct;
+    llvm::raw_string_ostream directOS(direct);
+    writeDirectly(pieces, directOS);
+    if (direct != layout) {
+      llvm::errs() << "writing the pieces directly gives another text\n";
+      std::abort();
     }
   }
 };
@@ -205,7 +266,12 @@ const Fixture &getFixture() {
   return fixture;
 }
 
-void reportThroughput(benchmark::State &state, const Fixture &fixture) {
+/// Reports the throughput, and an error unless each run wrote the bytes of
+/// the layout.
+void reportThroughput(benchmark::State &state, const Fixture &fixture,
+                      llvm::raw_ostream &os) {
+  if (os.tell() != state.iterations() * fixture.layout.size())
+    state.SkipWithError("a run wrote another number of bytes");
   state.SetItemsProcessed(int64_t(state.iterations()) * fixture.tokens.size());
   state.SetBytesProcessed(int64_t(state.iterations()) * fixture.layout.size());
   state.counters["tokens"] = double(fixture.tokens.size());
@@ -214,16 +280,12 @@ void reportThroughput(benchmark::State &state, const Fixture &fixture) {
 
 void BM_PrettyPrint(benchmark::State &state) {
   const Fixture &fixture = getFixture();
-  llvm::raw_null_ostream os;
+  DiscardingStream os;
   for (auto _ : state) {
-    PrettyPrinter printer(os, kMargin, 0, 0, PrettyPrinter::kUnboundedIndent,
-                          PrettyPrinter::PrintFrame::Mode::Consistent);
-    for (Token token : fixture.tokens)
-      printer.add(token);
-    printer.eof();
+    layOut(fixture.tokens, os);
     os.flush();
   }
-  reportThroughput(state, fixture);
+  reportThroughput(state, fixture, os);
 }
 BENCHMARK(BM_PrettyPrint)->Unit(benchmark::kMillisecond);
 
@@ -231,40 +293,25 @@ BENCHMARK(BM_PrettyPrint)->Unit(benchmark::kMillisecond);
 // strings use it (every string is saved here).
 void BM_PrettyPrintSavingStrings(benchmark::State &state) {
   const Fixture &fixture = getFixture();
-  llvm::raw_null_ostream os;
+  DiscardingStream os;
   for (auto _ : state) {
     TokenStringSaver saver;
-    PrettyPrinter printer(os, kMargin, 0, 0, PrettyPrinter::kUnboundedIndent,
-                          PrettyPrinter::PrintFrame::Mode::Consistent, &saver);
-    for (Token token : fixture.tokens) {
-      if (token.kind == Token::Kind::String)
-        token = Token::makeString(saver.save(
-            llvm::StringRef(token.string.text, token.string.length)));
-      printer.add(token);
-    }
-    printer.eof();
+    layOut(fixture.tokens, os, &saver);
     os.flush();
   }
-  reportThroughput(state, fixture);
+  reportThroughput(state, fixture, os);
 }
 BENCHMARK(BM_PrettyPrintSavingStrings)->Unit(benchmark::kMillisecond);
 
-// Writing the final text straight to the stream, string by string, with the
-// line breaks and blanks already known.
+// Writing the final text straight to the stream.
 void BM_DirectWrite(benchmark::State &state) {
   const Fixture &fixture = getFixture();
-  llvm::raw_null_ostream os;
+  DiscardingStream os;
   for (auto _ : state) {
-    for (const Fixture::Piece &piece : fixture.pieces) {
-      if (piece.newlineBefore)
-        os << '\n';
-      if (piece.blanksBefore != 0)
-        os.indent(piece.blanksBefore);
-      os.write(piece.text.data(), piece.text.size());
-    }
+    writeDirectly(fixture.pieces, os);
     os.flush();
   }
-  reportThroughput(state, fixture);
+  reportThroughput(state, fixture, os);
 }
 BENCHMARK(BM_DirectWrite)->Unit(benchmark::kMillisecond);
 
@@ -272,7 +319,7 @@ BENCHMARK(BM_DirectWrite)->Unit(benchmark::kMillisecond);
 void BM_BufferHighWater(benchmark::State &state) {
   const Fixture &fixture = getFixture();
   constexpr size_t kRounds = 10;
-  llvm::raw_null_ostream os;
+  DiscardingStream os;
   size_t maxTokens = 0, maxScanStack = 0;
   for (auto _ : state) {
     PrettyPrinter printer(os, kMargin, 0, 0, PrettyPrinter::kUnboundedIndent,

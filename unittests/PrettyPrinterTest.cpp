@@ -7,6 +7,7 @@
 
 #include "gtest/gtest.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -511,6 +512,119 @@ TEST(PrettyPrinterTest, LineBeyondInt32Columns) {
   EXPECT_EQ(os.tail, "xxxxxy\n        z");
 }
 
+/// Discards what it is given but counts the bytes, keeps the length of every
+/// line and the first and last few bytes: enough to check layouts of
+/// gigabytes of blanks cheaply.
+class LineLengthStream : public llvm::raw_ostream {
+public:
+  LineLengthStream() { SetBufferSize(1 << 20); }
+  ~LineLengthStream() override { flush(); }
+
+  /// The lengths of the lines, the last one unterminated.
+  std::vector<uint64_t> lineLengths{0};
+  std::string head, tail;
+
+private:
+  void write_impl(const char *data, size_t size) override {
+    llvm::StringRef rest(data, size);
+    if (head.size() < 16)
+      head += rest.take_front(16 - head.size());
+    tail += rest.take_back(16);
+    if (tail.size() > 16)
+      tail.erase(0, tail.size() - 16);
+    for (size_t newline; (newline = rest.find('\n')) != llvm::StringRef::npos;
+         rest = rest.drop_front(newline + 1)) {
+      lineLengths.back() += newline;
+      lineLengths.push_back(0);
+    }
+    lineLengths.back() += rest.size();
+    position += size;
+  }
+  uint64_t current_pos() const override { return position; }
+  uint64_t position = 0;
+};
+
+// More than 2^31 (and 2^32) columns pending or owed, built from wide breaks:
+// the sizes, totals and owed blanks do not wrap, so nothing is lost.
+TEST(PrettyPrinterTest, PendingTextBeyondInt32Columns) {
+  constexpr uint32_t kWide = 1u << 30;
+  struct Case {
+    const char *name;
+    std::vector<Token> tokens;
+    std::vector<uint64_t> lineLengths;
+    const char *head, *tail;
+  } cases[] = {
+      // A break decided by 2^31 + 1 columns after it.
+      {"break before a wide group",
+       {brk(kWide), group(2, kInconsistent), fixedSpace(kWide), end(),
+        str("x")},
+       {0, kWide + 1},
+       "\n    ",
+       "   x"},
+      // The same behind an open group, forced and broken at the margin.
+      {"wide group forced",
+       {group(2, kConsistent), str("a"), brk(kWide), group(0, kInconsistent),
+        fixedSpace(kWide), fixedSpace(kWide), end(), str("b"), brk(), str("c"),
+        end()},
+       {1, 3 + 2ull * kWide, 3},
+       "a\n   ",
+       " b\n  c"},
+      // 2^32 + 1 blanks owed at once.
+      {"owed blanks beyond 32 bits",
+       {group(0, kNever), str("a"), fixedSpace(kWide), fixedSpace(kWide),
+        fixedSpace(kWide), fixedSpace(kWide), fixedSpace(1), str("b"), end()},
+       {(uint64_t(1) << 32) + 3},
+       "a   ",
+       "   b"},
+  };
+  for (const Case &c : cases) {
+    LineLengthStream os;
+    PrettyPrinter printer(os, 80, 0, 0, PrettyPrinter::kUnboundedIndent,
+                          Mode::Inconsistent);
+    for (Token token : c.tokens)
+      printer.add(token);
+    printer.eof();
+    os.flush();
+    uint64_t expectedBytes = c.lineLengths.size() - 1;
+    for (uint64_t length : c.lineLengths)
+      expectedBytes += length;
+    EXPECT_EQ(os.tell(), expectedBytes) << c.name;
+    EXPECT_EQ(os.lineLengths, c.lineLengths) << c.name;
+    EXPECT_EQ(llvm::StringRef(os.head).take_front(std::strlen(c.head)), c.head)
+        << c.name;
+    EXPECT_TRUE(llvm::StringRef(os.tail).ends_with(c.tail)) << c.name;
+  }
+}
+
+// Output that starts 2^31 columns or more into its line leaves no room on the
+// first line: its groups are broken and indented by at most maxIndent; the
+// lines after it are laid out as usual.
+TEST(PrettyPrinterTest, StartColumnBeyondInt32) {
+  std::vector<Token> tokens = {str("f("),
+                               group(0, kInconsistent, IndentBase::Column),
+                               str("a,"),
+                               brk(),
+                               str("b"),
+                               end(),
+                               str(")"),
+                               brk(),
+                               group(2, kConsistent),
+                               str("c"),
+                               brk(),
+                               str("d"),
+                               end()};
+  for (uint32_t startColumn : {1u << 31, ~0u}) {
+    std::string out;
+    llvm::raw_string_ostream os(out);
+    PrettyPrinter printer(os, 80, 0, startColumn, /*maxIndent=*/6,
+                          Mode::Inconsistent);
+    for (Token token : tokens)
+      printer.add(token);
+    printer.eof();
+    EXPECT_EQ(out, "f(a,\n      b) c d") << startColumn;
+  }
+}
+
 TEST(PrettyPrinterTest, EmitNBSP) {
   struct Case {
     unsigned count;
@@ -547,6 +661,11 @@ TEST(PrettyPrinterTest, EmitNBSP) {
   printer.eof();
   EXPECT_EQ(out, "a" + std::string(130, ' ') + "\nb");
 }
+
+// A moved-from queue would be left without storage but with elements.
+static_assert(!std::is_move_constructible_v<detail::RingQueue<uint32_t>> &&
+                  !std::is_move_assignable_v<detail::RingQueue<uint32_t>>,
+              "a queue is neither copied nor moved");
 
 // The queue keeps its order when it grows while its contents wrap around the
 // end of its array.

@@ -28,14 +28,6 @@ using Mode = PrettyPrinter::PrintFrame::Mode;
 // PrettyPrinter
 //===----------------------------------------------------------------------===//
 
-namespace {
-int32_t saturateToInt32(int64_t value) {
-  return static_cast<int32_t>(
-      std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                          std::numeric_limits<int32_t>::max()));
-}
-} // namespace
-
 PrettyPrinter::Listener::~Listener() = default;
 void PrettyPrinter::Listener::clear() {}
 void PrettyPrinter::Listener::print() {}
@@ -44,7 +36,7 @@ PrettyPrinter::PrettyPrinter(llvm::raw_ostream &os, uint32_t margin,
                              uint32_t baseIndent, uint32_t startColumn,
                              uint32_t maxIndent, PrintFrame::Mode defaultMode,
                              Listener *listener)
-    : space(saturateToInt32(int64_t(margin) - startColumn)),
+    : space(int64_t(margin) - startColumn),
       defaultFrame{baseIndent, defaultMode}, indent(baseIndent), margin(margin),
       maxIndent(maxIndent), os(os), listener(listener) {
   assert(defaultMode != Mode::Never && "the default frame cannot be Never");
@@ -53,55 +45,11 @@ PrettyPrinter::PrettyPrinter(llvm::raw_ostream &os, uint32_t margin,
          "margin and maxIndent must fit in 31 bits");
 }
 
-void PrettyPrinter::add(Token token) {
-  switch (token.kind) {
-  case Kind::String: {
-    int32_t size = static_cast<int32_t>(token.string.length);
-    if (scanStack.empty()) {
-      print({token, size});
-    } else {
-      bufferToken(token, size);
-      rightTotal += token.string.length;
-      // The first test of `checkStream`'s loop, which usually fails.
-      if (bufferedTextExceedsSpace())
-        checkStream();
-    }
-    break;
-  }
-  case Kind::Break:
-    if (scanStack.empty())
-      clear();
-    else
-      checkStack();
-    scanStack.push_back(bufferToken(token, -static_cast<int32_t>(rightTotal)));
-    rightTotal += token.brk.numSpaces;
-    break;
-  case Kind::Begin:
-    if (scanStack.empty())
-      clear();
-    scanStack.push_back(bufferToken(token, -static_cast<int32_t>(rightTotal)));
-    break;
-  case Kind::End:
-    if (scanStack.empty())
-      print({token, 0});
-    else
-      scanStack.push_back(bufferToken(token, -1));
-    break;
-  case Kind::Callback:
-    if (scanStack.empty())
-      print({token, 0});
-    else
-      bufferToken(token, 0);
-    break;
-  }
-  if (LLVM_UNLIKELY(leftTotal > kRebaseThreshold))
-    rebaseIfNeeded();
-}
-
 void PrettyPrinter::eof() {
   if (!scanStack.empty()) {
     checkStack();
     advanceLeft();
+    rebaseIfNeeded();
   }
   if (scanStack.empty())
     clear();
@@ -116,89 +64,98 @@ void PrettyPrinter::clear() {
     listener->clear();
 }
 
-uint32_t PrettyPrinter::bufferToken(const Token &token, int32_t size) {
-  uint32_t index = static_cast<uint32_t>(tokens.size()) + tokenOffset;
-  // Filled in place: building the pair on the stack first costs a stalled
-  // store-to-load forwarding on every token.
-  FormattedToken &slot = tokens.emplace_back();
-  slot.token = token;
-  slot.size = size;
-  return index;
-}
-
 uint32_t PrettyPrinter::clampIndent(int64_t value) const {
   return static_cast<uint32_t>(std::clamp<int64_t>(value, 0, maxIndent));
 }
 
-void PrettyPrinter::resolve(FormattedToken &pending) const {
-  pending.size = static_cast<int32_t>(int64_t(pending.size) + rightTotal);
+void PrettyPrinter::writePendingSpaces() {
+  // `raw_ostream::indent` takes an `unsigned` count; the blanks owed by a few
+  // wide breaks can exceed it.
+  for (; pendingSpaces != 0;) {
+    unsigned chunk = static_cast<unsigned>(std::min<uint64_t>(
+        pendingSpaces, std::numeric_limits<unsigned>::max()));
+    os.indent(chunk);
+    pendingSpaces -= chunk;
+  }
 }
 
-void PrettyPrinter::setSpace(int64_t value) { space = saturateToInt32(value); }
+// Printing a token is one step per kind, inlined into `add` and `advanceLeft`,
+// which have already dispatched on the kind: a second dispatch per token costs
+// a mispredicted branch more often than not.
 
-void PrettyPrinter::print(const FormattedToken &formatted) {
-  const Token &token = formatted.token;
-  switch (token.kind) {
-  case Kind::String:
-    setSpace(int64_t(space) - formatted.size);
-    if (pendingSpaces != 0) {
-      os.indent(pendingSpaces);
-      pendingSpaces = 0;
-    }
-    if (token.string.length != 0)
-      os.write(token.string.text, token.string.length);
-    break;
-  case Kind::Break: {
-    bool considered = neverBreakDepth == 0 && !token.brk.neverBreak;
-    Mode mode = currentFrame().mode;
-    bool taken = considered && mode != Mode::Fits &&
-                 !(mode == Mode::Inconsistent && formatted.size <= space);
-    if (taken) {
-      os << '\n';
-      pendingSpaces = clampIndent(int64_t(indent) + token.brk.offset);
-      setSpace(int64_t(margin) - pendingSpaces);
-    } else {
-      setSpace(int64_t(space) - token.brk.numSpaces);
-      pendingSpaces += token.brk.numSpaces;
-    }
-    break;
+LLVM_ATTRIBUTE_ALWAYS_INLINE void
+PrettyPrinter::printString(const Token::StringPayload &string, int64_t size) {
+  space -= size;
+  // Mostly a single blank, written by the stream's inline fast path.
+  if (pendingSpaces == 1) {
+    os << ' ';
+    pendingSpaces = 0;
+  } else if (pendingSpaces != 0) {
+    writePendingSpaces();
   }
-  case Kind::Begin:
-    if (token.begin.breaks == BreakStyle::Never) {
-      printStack.push_back({0, Mode::Never});
-      ++neverBreakDepth;
-    } else if (formatted.size <= space || neverBreakDepth != 0) {
-      printStack.push_back({0, Mode::Fits});
-    } else {
-      int64_t base = token.begin.indentBase == IndentBase::Column
-                         ? int64_t(margin) - space
-                         : int64_t(indent);
-      indent = clampIndent(base + token.begin.offset);
-      printStack.push_back({indent, token.begin.breaks == BreakStyle::Consistent
-                                        ? Mode::Consistent
-                                        : Mode::Inconsistent});
-    }
-    break;
-  case Kind::End: {
-    if (printStack.empty())
-      break;
-    if (printStack.back().mode == Mode::Never)
-      --neverBreakDepth;
-    printStack.pop_back();
-    const PrintFrame &frame = currentFrame();
-    if (frame.mode == Mode::Consistent || frame.mode == Mode::Inconsistent)
-      indent = frame.indent;
-    break;
+  // The inline fast path of `raw_ostream`: most texts are a few bytes.
+  os << llvm::StringRef(string.text, string.length);
+}
+
+LLVM_ATTRIBUTE_ALWAYS_INLINE void
+PrettyPrinter::printBreak(const Token::BreakPayload &brk, int64_t size) {
+  bool considered = neverBreakDepth == 0 && !brk.neverBreak;
+  Mode mode = currentFrame().mode;
+  bool taken = considered && mode != Mode::Fits &&
+               !(mode == Mode::Inconsistent && size <= space);
+  if (taken) {
+    os << '\n';
+    pendingSpaces = clampIndent(int64_t(indent) + brk.offset);
+    space = int64_t(margin) - int64_t(pendingSpaces);
+  } else {
+    space -= brk.numSpaces;
+    pendingSpaces += brk.numSpaces;
   }
-  case Kind::Callback:
-    if (pendingSpaces != 0) {
-      os.indent(pendingSpaces);
-      pendingSpaces = 0;
-    }
-    if (listener)
-      listener->print();
-    break;
+}
+
+LLVM_ATTRIBUTE_ALWAYS_INLINE void
+PrettyPrinter::printBegin(const Token::BeginPayload &begin, int64_t size) {
+  if (begin.breaks == BreakStyle::Never) {
+    printStack.push_back({0, Mode::Never});
+    ++neverBreakDepth;
+  } else if (size <= space || neverBreakDepth != 0) {
+    printStack.push_back({0, Mode::Fits});
+  } else {
+    int64_t base = begin.indentBase == IndentBase::Column
+                       ? int64_t(margin) - space
+                       : int64_t(indent);
+    indent = clampIndent(base + begin.offset);
+    printStack.push_back({indent, begin.breaks == BreakStyle::Consistent
+                                      ? Mode::Consistent
+                                      : Mode::Inconsistent});
   }
+}
+
+LLVM_ATTRIBUTE_ALWAYS_INLINE void PrettyPrinter::printEnd() {
+  if (printStack.empty())
+    return;
+  if (printStack.back().mode == Mode::Never)
+    --neverBreakDepth;
+  printStack.pop_back();
+  const PrintFrame &frame = currentFrame();
+  if (frame.mode == Mode::Consistent || frame.mode == Mode::Inconsistent)
+    indent = frame.indent;
+}
+
+LLVM_ATTRIBUTE_ALWAYS_INLINE void PrettyPrinter::printCallback() {
+  writePendingSpaces();
+  if (listener)
+    listener->print();
+}
+
+void PrettyPrinter::printUnbuffered(Kind kind, const char *text,
+                                    uint32_t length) {
+  if (kind == Kind::String)
+    printString({length, text}, length);
+  else if (kind == Kind::End)
+    printEnd();
+  else
+    printCallback();
 }
 
 void PrettyPrinter::checkStream() {
@@ -209,44 +166,58 @@ void PrettyPrinter::checkStream() {
     }
     advanceLeft();
   }
+  // The totals grow only as the buffer is printed, which `add` does only
+  // here: the one place in `add` where they can pass the threshold.
+  if (LLVM_UNLIKELY(leftTotal > kRebaseThreshold))
+    rebaseIfNeeded();
 }
 
 void PrettyPrinter::advanceLeft() {
-  while (!tokens.empty() && tokens.front().size >= 0) {
-    const FormattedToken &front = tokens.front();
-    print(front);
-    if (front.token.kind == Kind::String)
-      leftTotal += front.token.string.length;
-    else if (front.token.kind == Kind::Break)
-      leftTotal += front.token.brk.numSpaces;
-    tokens.pop_front();
-    ++tokenOffset;
-  }
+  int64_t printedLength = 0;
+  size_t numPrinted = tokens.popFrontWhile([&](const FormattedToken &front) {
+    const Token &token = front.token;
+    if (front.size < 0)
+      return false;
+    // Strings and breaks first: they are most of the tokens.
+    if (token.kind == Kind::String) {
+      printString(token.string, front.size);
+      printedLength += token.string.length;
+    } else if (token.kind == Kind::Break) {
+      printBreak(token.brk, front.size);
+      printedLength += token.brk.numSpaces;
+    } else if (token.kind == Kind::Begin) {
+      printBegin(token.begin, front.size);
+    } else if (token.kind == Kind::End) {
+      printEnd();
+    } else if (token.kind == Kind::Callback) {
+      printCallback();
+    }
+    return true;
+  });
+  leftTotal += printedLength;
+  tokenOffset += static_cast<uint32_t>(numPrinted);
 }
 
 void PrettyPrinter::checkStack() {
   unsigned depth = 0;
   while (!scanStack.empty()) {
     FormattedToken &top = tokens[scanStack.back() - tokenOffset];
-    switch (top.token.kind) {
-    case Kind::End:
+    Kind kind = top.token.kind;
+    if (kind == Kind::End) {
       scanStack.pop_back();
       top.size = 1;
       ++depth;
-      break;
-    case Kind::Begin:
+    } else if (kind == Kind::Begin) {
       if (depth == 0)
         return;
       scanStack.pop_back();
-      resolve(top);
+      top.size += rightTotal;
       --depth;
-      break;
-    default:
+    } else {
       scanStack.pop_back();
-      resolve(top);
+      top.size += rightTotal;
       if (depth == 0)
         return;
-      break;
     }
   }
 }
@@ -254,7 +225,7 @@ void PrettyPrinter::checkStack() {
 void PrettyPrinter::rebaseIfNeeded() {
   if (tokens.empty() || leftTotal <= kRebaseThreshold)
     return;
-  uint32_t delta = leftTotal - 1;
+  int64_t delta = leftTotal - 1;
   for (size_t i = 0, e = scanStack.size(); i != e; ++i) {
     uint32_t &entry = scanStack[i];
     uint32_t position = entry - tokenOffset;
@@ -262,7 +233,7 @@ void PrettyPrinter::rebaseIfNeeded() {
     if ((pending.token.kind == Kind::Break ||
          pending.token.kind == Kind::Begin) &&
         pending.size < 0)
-      pending.size = static_cast<int32_t>(int64_t(pending.size) + delta);
+      pending.size += delta;
     entry = position;
   }
   leftTotal -= delta;
@@ -276,17 +247,9 @@ void PrettyPrinter::rebaseIfNeeded() {
 
 TokenStringSaver::~TokenStringSaver() = default;
 
-llvm::StringRef TokenStringSaver::save(const llvm::Twine &text) {
-  // Allocated here rather than through `llvm::StringSaver`, whose code lives
-  // in the LLVM library: under AddressSanitizer the allocator's slabs are
-  // poisoned by this library's inline code and must be unpoisoned by it too.
+llvm::StringRef TokenStringSaver::saveConcatenation(const llvm::Twine &text) {
   llvm::SmallString<128> buffer;
-  llvm::StringRef value = text.toStringRef(buffer);
-  if (value.empty())
-    return {};
-  char *copy = allocator.Allocate<char>(value.size());
-  std::memcpy(copy, value.data(), value.size());
-  return {copy, value.size()};
+  return copy(text.toStringRef(buffer));
 }
 
 void TokenStringSaver::clear() { allocator.Reset(); }

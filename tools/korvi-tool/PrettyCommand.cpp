@@ -19,22 +19,28 @@
 //   \c         the character c as text, without its meaning above
 //   other      a run of other characters is text
 //
-// The default margin is 80; no line is indented past the margin. Unbalanced
-// or mismatched brackets are reported with their position, and nothing is
-// printed.
+// The default margin is 80; no line is indented past the margin.
+//
+// The input is laid out as it is read: the command holds the current input
+// line, the texts the printer has not printed yet and the open brackets, but
+// not the input as a whole, so its memory does not grow with the input.
+// Unbalanced or mismatched brackets are reported with their position and
+// stop the layout; what was laid out before the fault has been written.
 //
 //===----------------------------------------------------------------------===//
 
+#include "CommandLine.h"
 #include "Commands.h"
+#include "InputReader.h"
 
 #include "korvi/support/PrettyPrinter.h"
 
-#include "llvm/ADT/SmallString.h"
 #include "llvm/ADT/SmallVector.h"
 #include "llvm/ADT/StringExtras.h"
-#include "llvm/Support/MemoryBuffer.h"
 #include "llvm/Support/raw_ostream.h"
 
+#include <cstring>
+#include <deque>
 #include <limits>
 #include <string>
 
@@ -44,16 +50,7 @@ using llvm::StringRef;
 
 namespace {
 
-/// One item of the token language.
-struct Lexeme {
-  enum class Kind { Text, Break, FixedSpace, TextBlanks, Mark, Open, Close };
-  Kind kind;
-  /// The characters the item was read from; for `Open` and `Close`, the
-  /// bracket is the last one.
-  StringRef source;
-};
-
-bool isSpecial(char c) {
+bool isSpecial(int c) {
   return StringRef("()[]{}@~^#").contains(c) || llvm::isSpace(c);
 }
 
@@ -63,188 +60,304 @@ char closerOf(char opener) {
   return opener == '(' ? ')' : opener == '[' ? ']' : '}';
 }
 
-/// Reads the token language and checks its brackets; reports the first fault
-/// at its position.
-class Lexer {
-public:
-  explicit Lexer(const tool::InputFile &input)
-      : input(input), text(input.getBuffer()) {}
+std::string formatPosition(uint64_t line, uint64_t column) {
+  return std::to_string(line) + ":" + std::to_string(column);
+}
 
-  bool lex(llvm::SmallVectorImpl<Lexeme> &lexemes) {
-    llvm::SmallVector<const char *> openers;
-    for (size_t pos = 0; pos < text.size();) {
-      const char *start = text.data() + pos;
-      char c = text[pos];
-      if (llvm::isSpace(c)) {
-        size_t next = text.find_if_not(llvm::isSpace, pos);
-        if (pos != 0 && next != StringRef::npos)
-          lexemes.push_back({Lexeme::Kind::Break, {start, 1}});
-        pos = next == StringRef::npos ? text.size() : next;
-        continue;
-      }
-      switch (c) {
-      case '~':
-        lexemes.push_back({Lexeme::Kind::FixedSpace, {start, 1}});
-        ++pos;
-        continue;
-      case '^': {
-        size_t next = text.find_first_not_of('^', pos);
-        size_t end = next == StringRef::npos ? text.size() : next;
-        lexemes.push_back({Lexeme::Kind::TextBlanks, {start, end - pos}});
-        pos = end;
-        continue;
-      }
-      case '#':
-        lexemes.push_back({Lexeme::Kind::Mark, {start, 1}});
-        ++pos;
-        continue;
-      case '@':
-        if (pos + 1 == text.size() || !StringRef("([{").contains(text[pos + 1]))
-          return error(start, "'@' must be followed by '(', '[' or '{'");
-        openers.push_back(start + 1);
-        lexemes.push_back({Lexeme::Kind::Open, {start, 2}});
-        pos += 2;
-        continue;
-      case '(':
-      case '[':
-      case '{':
-        openers.push_back(start);
-        lexemes.push_back({Lexeme::Kind::Open, {start, 1}});
-        ++pos;
-        continue;
-      case ')':
-      case ']':
-      case '}':
-        if (openers.empty())
-          return error(start, quote(c) + " closes no group");
-        if (char expected = closerOf(*openers.back()); expected != c)
-          return error(start, quote(c) + " closes the group opened by " +
-                                  quote(*openers.back()) + " at " +
-                                  position(openers.back()) + ", which needs " +
-                                  quote(expected));
-        openers.pop_back();
-        lexemes.push_back({Lexeme::Kind::Close, {start, 1}});
-        ++pos;
-        continue;
-      default:
-        break;
-      }
-      size_t end = pos;
-      while (end < text.size() && !isSpecial(text[end])) {
-        if (text[end] == '\\' && ++end == text.size())
-          return error(text.data() + end - 1,
-                       "'\\' at the end of the input escapes nothing");
-        ++end;
-      }
-      lexemes.push_back({Lexeme::Kind::Text, text.slice(pos, end)});
-      pos = end;
+/// Owns the texts of the string tokens given to the printer until it has
+/// printed them. The printer prints tokens in the order they were added, and
+/// its buffer holds the latest ones, so every text of a token older than the
+/// buffered ones has been printed and can go; unlike a `TokenStringSaver`,
+/// which frees only when the buffer is reset, this keeps no more than the
+/// buffer refers to, however long the printer buffers.
+class TextStore {
+public:
+  /// Copies `text`, the text of the token numbered `token`.
+  StringRef save(StringRef text, uint64_t token) {
+    if (blocks.empty() ||
+        blocks.back().capacity - blocks.back().used < text.size()) {
+      Block block;
+      block.capacity = std::max(kBlockSize, text.size());
+      if (block.capacity == kBlockSize && spare)
+        block.data = std::move(spare);
+      else
+        block.data.reset(new char[block.capacity]);
+      blocks.push_back(std::move(block));
     }
-    if (!openers.empty())
-      return error(openers.back(), quote(*openers.back()) + " is never closed");
-    return true;
+    Block &block = blocks.back();
+    char *copy = block.data.get() + block.used;
+    std::memcpy(copy, text.data(), text.size());
+    block.used += text.size();
+    block.lastToken = token;
+    return {copy, text.size()};
+  }
+
+  /// Frees the texts of the tokens numbered below `firstBuffered`.
+  void release(uint64_t firstBuffered) {
+    while (!blocks.empty() && blocks.front().lastToken < firstBuffered) {
+      if (blocks.front().capacity == kBlockSize)
+        spare = std::move(blocks.front().data);
+      blocks.pop_front();
+    }
   }
 
 private:
-  std::string position(const char *at) const {
-    StringRef before = text.take_front(at - text.data());
-    size_t lineStart = before.rfind('\n') + 1;
-    return std::to_string(before.count('\n') + 1) + ":" +
-           std::to_string(before.size() - lineStart + 1);
-  }
-
-  bool error(const char *at, const llvm::Twine &message) const {
-    input.reportError(at, message);
-    return false;
-  }
-
-  const tool::InputFile &input;
-  StringRef text;
+  static constexpr size_t kBlockSize = 1 << 16;
+  struct Block {
+    std::unique_ptr<char[]> data;
+    size_t capacity = 0, used = 0;
+    uint64_t lastToken = 0;
+  };
+  std::deque<Block> blocks;
+  /// A freed block kept for the next one.
+  std::unique_ptr<char[]> spare;
 };
 
-/// Owns the unescaped texts and records where each mark lands.
-class MarkRecorder : public TokenStringSaver {
+/// Passes the output on to another stream and counts its lines, so that the
+/// position of a mark is known without keeping the output. (A
+/// `formatted_raw_ostream` counts columns in characters and tab stops; marks
+/// count bytes, as the printer does.)
+class LineCountingStream : public llvm::raw_ostream {
 public:
-  explicit MarkRecorder(llvm::raw_ostream &os) : os(os) {}
-  void print() override { markOffsets.push_back(os.tell()); }
+  explicit LineCountingStream(llvm::raw_ostream &out) : out(out) {
+    SetBufferSize(1 << 16);
+  }
+  ~LineCountingStream() override { flush(); }
 
-  llvm::raw_ostream &os;
-  llvm::SmallVector<uint64_t> markOffsets;
+  /// The 1-based line and column at which the next byte goes.
+  std::pair<uint64_t, uint64_t> getPosition() {
+    flush();
+    return {line, written - lineStart + 1};
+  }
+
+private:
+  void write_impl(const char *data, size_t size) override {
+    for (const char *at = data, *end = data + size;
+         (at = static_cast<const char *>(std::memchr(at, '\n', end - at)));
+         ++at) {
+      ++line;
+      lineStart = written + (at - data) + 1;
+    }
+    written += size;
+    out.write(data, size);
+  }
+  uint64_t current_pos() const override { return written; }
+
+  llvm::raw_ostream &out;
+  uint64_t written = 0, line = 1, lineStart = 0;
 };
 
-Token openToken(const Lexeme &open) {
-  BreakStyle breaks = open.source.back() == '('   ? BreakStyle::Inconsistent
-                      : open.source.back() == '[' ? BreakStyle::Consistent
-                                                  : BreakStyle::Never;
-  if (open.source.front() == '@')
+/// Records where each mark lands.
+class MarkRecorder : public PrettyPrinter::Listener {
+public:
+  explicit MarkRecorder(LineCountingStream &os) : os(os) {}
+  void print() override { marks.push_back(os.getPosition()); }
+
+  LineCountingStream &os;
+  llvm::SmallVector<std::pair<uint64_t, uint64_t>> marks;
+};
+
+Token openToken(char bracket, bool alignAfterBracket) {
+  BreakStyle breaks = bracket == '('   ? BreakStyle::Inconsistent
+                      : bracket == '[' ? BreakStyle::Consistent
+                                       : BreakStyle::Never;
+  if (alignAfterBracket)
     return Token::makeBegin(0, breaks, IndentBase::Column);
   return Token::makeBegin(2, breaks, IndentBase::Indentation);
 }
 
-/// Adds the text of `source`, with its escapes resolved, as string tokens
-/// short enough for the printer.
-void addText(PrettyPrinter &printer, MarkRecorder &saver, StringRef source) {
-  StringRef text = source;
-  if (source.contains('\\')) {
-    llvm::SmallString<64> unescaped;
-    for (size_t i = 0; i < source.size(); ++i)
-      unescaped.push_back(source[i] == '\\' ? source[++i] : source[i]);
-    text = saver.save(unescaped);
-  }
-  constexpr size_t kMaxChunk = size_t(1) << 30;
-  for (; text.size() > kMaxChunk; text = text.drop_front(kMaxChunk))
-    printer.add(Token::makeString(text.take_front(kMaxChunk)));
-  printer.add(Token::makeString(text));
+/// The one-character texts of the brackets, which need no saving.
+StringRef bracketText(char bracket) {
+  static constexpr char kBrackets[] = "()[]{}";
+  return StringRef(std::strchr(kBrackets, bracket), 1);
 }
 
-void layOut(llvm::ArrayRef<Lexeme> lexemes, PrettyPrinter &printer,
-            MarkRecorder &recorder) {
-  for (const Lexeme &lexeme : lexemes) {
-    switch (lexeme.kind) {
-    case Lexeme::Kind::Text:
-      addText(printer, recorder, lexeme.source);
-      break;
-    case Lexeme::Kind::Break:
-      printer.add(Token::makeBreak());
-      break;
-    case Lexeme::Kind::FixedSpace:
-      printer.add(Token::makeBreak(1, 0, /*neverBreak=*/true));
-      break;
-    case Lexeme::Kind::TextBlanks:
-      detail::emitNBSP(lexeme.source.size(),
-                       [&](Token token) { printer.add(token); });
-      break;
-    case Lexeme::Kind::Mark:
-      printer.add(Token::makeCallback());
-      break;
-    case Lexeme::Kind::Open:
-      printer.add(Token::makeString(lexeme.source.take_back()));
-      printer.add(openToken(lexeme));
-      break;
-    case Lexeme::Kind::Close:
-      printer.add(Token::makeEnd());
-      printer.add(Token::makeString(lexeme.source));
-      break;
+/// Reads the token language from an input and lays it out as it goes;
+/// reports the first fault at its position and stops there.
+class StreamingLayout {
+public:
+  StreamingLayout(tool::InputReader &input, PrettyPrinter &printer)
+      : input(input), printer(printer) {}
+
+  /// Lays out the whole input; false after reporting a fault.
+  bool run() {
+    bool atStart = true;
+    for (int c; (c = input.peek()) >= 0;) {
+      if (llvm::isSpace(c)) {
+        while (input.peek() >= 0 && llvm::isSpace(input.peek()))
+          next();
+        if (!atStart && input.peek() >= 0)
+          add(Token::makeBreak());
+        continue;
+      }
+      atStart = false;
+      if (!runItem(c))
+        return false;
+    }
+    if (input.hasFailed())
+      return false;
+    if (!openers.empty()) {
+      const Opener &opener = openers.back();
+      return error(opener.line, opener.column, lineOf(opener),
+                   quote(opener.bracket) + " is never closed");
+    }
+    printer.eof();
+    return true;
+  }
+
+private:
+  /// An open bracket and where it is.
+  struct Opener {
+    char bracket;
+    uint64_t line, column;
+  };
+
+  /// Lays out the item that starts with `c`.
+  bool runItem(int c) {
+    uint64_t line = input.getLine(), column = input.getColumn();
+    switch (c) {
+    case '~':
+      next();
+      add(Token::makeBreak(1, 0, /*neverBreak=*/true));
+      return true;
+    case '^': {
+      uint64_t count = 0;
+      for (; input.peek() == '^'; next())
+        if (++count == kMaxTextChunk) {
+          addBlanks(count);
+          count = 0;
+        }
+      addBlanks(count);
+      return true;
+    }
+    case '#':
+      next();
+      add(Token::makeCallback());
+      return true;
+    case '@':
+      next();
+      if (input.peek() != '(' && input.peek() != '[' && input.peek() != '{')
+        return error(line, column, input.finishLine(),
+                     "'@' must be followed by '(', '[' or '{'");
+      open(/*alignAfterBracket=*/true);
+      return true;
+    case '(':
+    case '[':
+    case '{':
+      open(/*alignAfterBracket=*/false);
+      return true;
+    case ')':
+    case ']':
+    case '}':
+      return close(c);
+    default:
+      return addText();
     }
   }
-  printer.eof();
-}
 
-/// Writes " line:column" for each of the increasing output offsets.
-void printMarks(StringRef out, llvm::ArrayRef<uint64_t> offsets,
-                llvm::raw_ostream &os) {
-  os << "marks:";
-  size_t line = 1, lineStart = 0, scanned = 0;
-  for (uint64_t offset : offsets) {
-    for (; scanned < offset; ++scanned) {
-      if (out[scanned] == '\n') {
-        ++line;
-        lineStart = scanned + 1;
+  void open(bool alignAfterBracket) {
+    openers.push_back(
+        {static_cast<char>(input.peek()), input.getLine(), input.getColumn()});
+    char bracket = next();
+    add(Token::makeString(bracketText(bracket)));
+    add(openToken(bracket, alignAfterBracket));
+  }
+
+  bool close(char closer) {
+    uint64_t line = input.getLine(), column = input.getColumn();
+    if (openers.empty())
+      return error(line, column, input.finishLine(),
+                   quote(closer) + " closes no group");
+    const Opener &opener = openers.back();
+    if (char expected = closerOf(opener.bracket); expected != closer)
+      return error(line, column, input.finishLine(),
+                   quote(closer) + " closes the group opened by " +
+                       quote(opener.bracket) + " at " +
+                       formatPosition(opener.line, opener.column) +
+                       ", which needs " + quote(expected));
+    openers.pop_back();
+    while (!savedLines.empty() &&
+           (openers.empty() || savedLines.back().first > openers.back().line))
+      savedLines.pop_back();
+    next();
+    add(Token::makeEnd());
+    add(Token::makeString(bracketText(closer)));
+    return true;
+  }
+
+  /// Adds a run of text, with its escapes resolved, as string tokens short
+  /// enough for the printer and for the text store.
+  bool addText() {
+    text.clear();
+    for (int c; (c = input.peek()) >= 0 && !isSpecial(c);) {
+      if (c == '\\') {
+        uint64_t line = input.getLine(), column = input.getColumn();
+        next();
+        if (input.peek() < 0)
+          return error(line, column, input.finishLine(),
+                       "'\\' at the end of the input escapes nothing");
+      }
+      text.push_back(next());
+      if (text.size() == kMaxTextChunk) {
+        addSaved(text);
+        text.clear();
       }
     }
-    os << " " << line << ":" << offset - lineStart + 1;
+    if (!text.empty())
+      addSaved(text);
+    return true;
   }
-  os << "\n";
-}
+
+  void addBlanks(uint64_t count) {
+    detail::emitNBSP(static_cast<unsigned>(count),
+                     [&](Token token) { add(token); });
+  }
+
+  void addSaved(StringRef value) {
+    add(Token::makeString(store.save(value, numAdded)));
+  }
+
+  void add(Token token) {
+    printer.add(token);
+    ++numAdded;
+    store.release(numAdded - printer.getNumBufferedTokens());
+  }
+
+  /// Consumes the next character, keeping the line it ends if a bracket on
+  /// it is still open.
+  char next() {
+    if (input.peek() == '\n' && !openers.empty() &&
+        openers.back().line == input.getLine())
+      savedLines.push_back({input.getLine(), input.getLineSoFar()});
+    return input.get();
+  }
+
+  /// The line of the open bracket `opener`.
+  std::string lineOf(const Opener &opener) {
+    if (opener.line == input.getLine())
+      return input.finishLine();
+    return savedLines.back().second;
+  }
+
+  bool error(uint64_t line, uint64_t column, const std::string &lineText,
+             const llvm::Twine &message) {
+    tool::reportErrorAt(input.getName(), line, column, lineText, message);
+    return false;
+  }
+
+  /// The longest text handed to the printer in one token.
+  static constexpr size_t kMaxTextChunk = 1 << 16;
+
+  tool::InputReader &input;
+  PrettyPrinter &printer;
+  TextStore store;
+  uint64_t numAdded = 0;
+  llvm::SmallVector<Opener> openers;
+  /// The lines that hold open brackets, before the current one, with their
+  /// numbers; those of the innermost brackets last.
+  llvm::SmallVector<std::pair<uint64_t, std::string>> savedLines;
+  std::string text;
+};
 
 } // namespace
 
@@ -263,26 +376,27 @@ int korvi::tool::runPrettyCommand(llvm::ArrayRef<StringRef> args) {
   if (std::optional<int> exitCode = parser.parse(args))
     return *exitCode;
 
-  std::unique_ptr<tool::InputFile> input = tool::InputFile::open(*path);
+  std::unique_ptr<tool::InputReader> input = tool::InputReader::open(*path);
   if (!input)
     return tool::kDataErrorExitCode;
-  llvm::SmallVector<Lexeme> lexemes;
-  if (!Lexer(*input).lex(lexemes))
-    return tool::kDataErrorExitCode;
 
-  std::string out;
-  llvm::raw_string_ostream os(out);
+  LineCountingStream os(llvm::outs());
   MarkRecorder recorder(os);
   unsigned width = margin.value_or(80);
   PrettyPrinter printer(os, width, /*baseIndent=*/0, /*startColumn=*/0,
                         /*maxIndent=*/width,
                         PrettyPrinter::PrintFrame::Mode::Consistent, &recorder);
-  layOut(lexemes, printer, recorder);
+  if (!StreamingLayout(*input, printer).run())
+    return tool::kDataErrorExitCode;
 
-  llvm::outs() << out;
-  if (!out.empty())
+  if (os.tell() != 0)
+    os << "\n";
+  os.flush();
+  if (!recorder.marks.empty()) {
+    llvm::outs() << "marks:";
+    for (auto [line, column] : recorder.marks)
+      llvm::outs() << " " << line << ":" << column;
     llvm::outs() << "\n";
-  if (!recorder.markOffsets.empty())
-    printMarks(out, recorder.markOffsets, llvm::outs());
+  }
   return 0;
 }

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <type_traits>
@@ -100,13 +101,16 @@ struct Token {
 
   /// A `String` token over `text`, which must stay valid until the token has
   /// been printed (see `TokenStringSaver`). `text` must be at most 2^30 bytes
-  /// long, so that the engine's 32-bit running totals cannot overflow; split
-  /// longer texts into several tokens.
+  /// long; split longer texts into several tokens.
   static Token makeString(llvm::StringRef text) {
     assert(text.size() <= (1u << 30) && "string token too long");
-    Token token{};
+    // Filled field by field: zeroing the whole token first makes the
+    // compiler build it on the stack, and reading the payload back out of it
+    // in `add` stalls on a failed store-to-load forwarding.
+    Token token;
     token.kind = Kind::String;
-    token.string = {static_cast<uint32_t>(text.size()), text.data()};
+    token.string.length = static_cast<uint32_t>(text.size());
+    token.string.text = text.data();
     return token;
   }
 
@@ -115,9 +119,11 @@ struct Token {
   static Token makeBreak(uint32_t numSpaces = 1, int32_t offset = 0,
                          bool neverBreak = false) {
     assert(numSpaces <= (1u << 30) && "break too wide");
-    Token token{};
+    Token token;
     token.kind = Kind::Break;
-    token.brk = {numSpaces, offset, neverBreak};
+    token.brk.numSpaces = numSpaces;
+    token.brk.offset = offset;
+    token.brk.neverBreak = neverBreak;
     return token;
   }
 
@@ -126,15 +132,17 @@ struct Token {
   static Token makeBegin(int32_t offset = 2,
                          BreakStyle breaks = BreakStyle::Inconsistent,
                          IndentBase indentBase = IndentBase::Indentation) {
-    Token token{};
+    Token token;
     token.kind = Kind::Begin;
-    token.begin = {offset, breaks, indentBase};
+    token.begin.offset = offset;
+    token.begin.breaks = breaks;
+    token.begin.indentBase = indentBase;
     return token;
   }
 
   /// An `End` token closing the innermost open group.
   static Token makeEnd() {
-    Token token{};
+    Token token;
     token.kind = Kind::End;
     return token;
   }
@@ -142,7 +150,7 @@ struct Token {
   /// A `Callback` token: the listener's `print()` runs when the printer
   /// reaches it in the output.
   static Token makeCallback() {
-    Token token{};
+    Token token;
     token.kind = Kind::Callback;
     return token;
   }
@@ -155,11 +163,16 @@ namespace detail {
 /// whose capacity doubles when full and never shrinks. Pushing, popping at
 /// either end and indexing are constant time without allocation once the
 /// queue has reached its largest size; the pretty printer's buffers stay as
-/// small as a line, so they stop allocating almost at once.
+/// small as a line, so they stop allocating almost at once. A queue is owned
+/// by one printer and is neither copied nor moved.
 template <typename T> class RingQueue {
   static_assert(std::is_trivially_copyable_v<T>, "elements are moved bytewise");
 
 public:
+  RingQueue() = default;
+  RingQueue(const RingQueue &) = delete;
+  RingQueue &operator=(const RingQueue &) = delete;
+
   bool empty() const { return count == 0; }
   size_t size() const { return count; }
 
@@ -167,20 +180,35 @@ public:
   T &front() { return data[head]; }
   T &back() { return (*this)[count - 1]; }
 
-  /// Appends a value-initialized element and returns it.
-  T &emplace_back() {
-    if (count == capacity())
+  /// Appends an element with unspecified contents and returns it, for the
+  /// caller to fill in place.
+  T &appendUninitialized() {
+    if (LLVM_UNLIKELY(count == capacity()))
       grow();
-    T &slot = (*this)[count++];
-    slot = T();
-    return slot;
+    return (*this)[count++];
   }
-  void push_back(const T &value) { emplace_back() = value; }
+  void push_back(const T &value) { appendUninitialized() = value; }
   void pop_front() {
     head = (head + 1) & mask;
     --count;
   }
   void pop_back() { --count; }
+  /// Calls `consume` on the elements from the front until it returns false,
+  /// and removes those it accepted; returns how many. The queue's state stays
+  /// in registers meanwhile, which matters when `consume` writes through
+  /// pointers the compiler cannot tell apart from it.
+  template <typename Consume> size_t popFrontWhile(Consume consume) {
+    T *elements = data.get();
+    size_t first = head, numPopped = 0;
+    for (size_t numLeft = count; numPopped != numLeft; ++numPopped) {
+      if (!consume(elements[first]))
+        break;
+      first = (first + 1) & mask;
+    }
+    head = first;
+    count -= numPopped;
+    return numPopped;
+  }
   /// Empties the queue, keeping its storage.
   void clear() {
     head = 0;
@@ -189,7 +217,8 @@ public:
 
 private:
   size_t capacity() const { return data ? mask + 1 : 0; }
-  void grow() {
+  /// Out of line, so that the inline pushes stay small.
+  LLVM_ATTRIBUTE_NOINLINE void grow() {
     size_t newCapacity = std::max<size_t>(16, 2 * capacity());
     std::unique_ptr<T[]> newData(new T[newCapacity]);
     for (size_t i = 0; i < count; ++i)
@@ -229,7 +258,7 @@ public:
   static constexpr int32_t kInfinity = 0x7FFF;
 
   /// The value of the running totals beyond which they are rebased to 1.
-  static constexpr uint32_t kRebaseThreshold = 1u << 28;
+  static constexpr int64_t kRebaseThreshold = int64_t(1) << 28;
 
   /// The bound on indentation when the owner gives none.
   static constexpr uint32_t kUnboundedIndent =
@@ -250,10 +279,12 @@ public:
   };
 
   /// A token in the lookahead buffer with its size. A negative size marks a
-  /// token whose extent is not yet known.
+  /// token whose extent is not yet known. Sizes, like the running totals they
+  /// are computed from, are 64 bits wide: the text pending in the buffer may
+  /// exceed 2^31 columns (a few wide breaks), and must not wrap around.
   struct FormattedToken {
     Token token;
-    int32_t size;
+    int64_t size;
   };
 
   /// One group being printed.
@@ -285,8 +316,24 @@ public:
   PrettyPrinter(const PrettyPrinter &) = delete;
   PrettyPrinter &operator=(const PrettyPrinter &) = delete;
 
-  /// Enters the next token of the stream.
-  void add(Token token);
+  /// Enters the next token of the stream. Tokens of an unknown kind are
+  /// ignored.
+  void add(Token token) {
+    // Inline, so that the payload reaches the engine in registers and a
+    // caller that names the kind skips the dispatch; the kinds are tested
+    // most frequent first, which predicts better than a jump table.
+    Token::Kind kind = token.kind;
+    if (kind == Token::Kind::String)
+      addString(token.string);
+    else if (kind == Token::Kind::Break)
+      addBreak(token.brk);
+    else if (kind == Token::Kind::End)
+      addEnd();
+    else if (kind == Token::Kind::Begin)
+      addBegin(token.begin);
+    else if (kind == Token::Kind::Callback)
+      addCallback();
+  }
 
   /// Ends the stream: prints everything that is resolved and resets the
   /// buffer if nothing is left pending. A group left open stays buffered,
@@ -313,37 +360,110 @@ public:
   size_t getNumPendingTokens() const { return scanStack.size(); }
 
 private:
-  // The steps are hidden so that they can be inlined into each other.
-  LLVM_LIBRARY_VISIBILITY void print(const FormattedToken &formatted);
-  LLVM_LIBRARY_VISIBILITY void checkStream();
+  // `add` for each kind of token. While something is pending, which is most
+  // of the time, a token is buffered inline, without a call: for short
+  // tokens the call costs as much as the buffering.
+  void addString(const Token::StringPayload &string) {
+    if (LLVM_UNLIKELY(scanStack.empty()))
+      return printUnbuffered(Token::Kind::String, string.text, string.length);
+    Token::StringPayload &slot =
+        appendToken(Token::Kind::String, string.length).token.string;
+    slot.length = string.length;
+    slot.text = string.text;
+    rightTotal += string.length;
+    // The first test of `checkStream`'s loop, which usually fails.
+    if (bufferedTextExceedsSpace())
+      checkStream();
+  }
+  void addBreak(const Token::BreakPayload &brk) {
+    if (LLVM_UNLIKELY(scanStack.empty()))
+      clear();
+    else
+      checkStack();
+    scanStack.push_back(nextIndex());
+    Token::BreakPayload &slot =
+        appendToken(Token::Kind::Break, -rightTotal).token.brk;
+    slot.numSpaces = brk.numSpaces;
+    slot.offset = brk.offset;
+    slot.neverBreak = brk.neverBreak;
+    rightTotal += brk.numSpaces;
+  }
+  void addBegin(const Token::BeginPayload &begin) {
+    if (LLVM_UNLIKELY(scanStack.empty()))
+      clear();
+    scanStack.push_back(nextIndex());
+    Token::BeginPayload &slot =
+        appendToken(Token::Kind::Begin, -rightTotal).token.begin;
+    slot.offset = begin.offset;
+    slot.breaks = begin.breaks;
+    slot.indentBase = begin.indentBase;
+  }
+  void addEnd() {
+    if (LLVM_UNLIKELY(scanStack.empty()))
+      return printUnbuffered(Token::Kind::End);
+    scanStack.push_back(nextIndex());
+    appendToken(Token::Kind::End, -1);
+  }
+  void addCallback() {
+    if (LLVM_UNLIKELY(scanStack.empty()))
+      return printUnbuffered(Token::Kind::Callback);
+    appendToken(Token::Kind::Callback, 0);
+  }
+
+  /// The absolute index the next buffered token gets.
+  uint32_t nextIndex() const {
+    return static_cast<uint32_t>(tokens.size()) + tokenOffset;
+  }
+  /// Appends a token of `kind` with `size` to the buffer and returns it, for
+  /// the caller to fill in its payload. Filled in place: building the pair on
+  /// the stack first costs a stalled store-to-load forwarding on every token.
+  FormattedToken &appendToken(Token::Kind kind, int64_t size) {
+    FormattedToken &slot = tokens.appendUninitialized();
+    slot.token.kind = kind;
+    slot.size = size;
+    return slot;
+  }
+  /// Prints a token added while nothing is pending, with its length as its
+  /// size if it is a string.
+  void printUnbuffered(Token::Kind kind, const char *text = nullptr,
+                       uint32_t length = 0);
+
+  // The steps called by the inline ones above are exported; the others are
+  // hidden so that they can be inlined into each other.
+  void checkStream();
+  void checkStack();
   LLVM_LIBRARY_VISIBILITY void advanceLeft();
-  LLVM_LIBRARY_VISIBILITY void checkStack();
   LLVM_LIBRARY_VISIBILITY void rebaseIfNeeded();
 
-  /// Appends `token` with `size` to the buffer and returns its absolute
-  /// index.
-  LLVM_LIBRARY_VISIBILITY uint32_t bufferToken(const Token &token,
-                                               int32_t size);
   /// Clamps a computed indentation to 0..`maxIndent`.
   LLVM_LIBRARY_VISIBILITY uint32_t clampIndent(int64_t value) const;
-  /// Turns a pending token's size into the length of the text entered since
-  /// it was buffered.
-  LLVM_LIBRARY_VISIBILITY void resolve(FormattedToken &pending) const;
-  /// Sets `space` to `value`, saturated to the 32-bit range.
-  LLVM_LIBRARY_VISIBILITY void setSpace(int64_t value);
+  /// Writes the blanks owed, if any.
+  LLVM_LIBRARY_VISIBILITY void writePendingSpaces();
+  /// Print a token of each kind.
+  LLVM_LIBRARY_VISIBILITY void printString(const Token::StringPayload &string,
+                                           int64_t size);
+  LLVM_LIBRARY_VISIBILITY void printBreak(const Token::BreakPayload &brk,
+                                          int64_t size);
+  LLVM_LIBRARY_VISIBILITY void printBegin(const Token::BeginPayload &begin,
+                                          int64_t size);
+  LLVM_LIBRARY_VISIBILITY void printEnd();
+  LLVM_LIBRARY_VISIBILITY void printCallback();
   bool bufferedTextExceedsSpace() const {
-    return static_cast<int32_t>(rightTotal - leftTotal) > space;
+    return rightTotal - leftTotal > space;
   }
   const PrintFrame &currentFrame() const {
     return printStack.empty() ? defaultFrame : printStack.back();
   }
 
-  /// Columns left on the current line; negative once past the margin.
-  int32_t space;
+  /// Columns left on the current line; negative once past the margin. The
+  /// position, the totals and the owed blanks are 64 bits wide so that no
+  /// stream of strings and breaks within their documented limits overflows
+  /// them.
+  int64_t space;
   /// Running length of the text printed from the buffer.
-  uint32_t leftTotal = 1;
+  int64_t leftTotal = 1;
   /// Running length of the text entered into the buffer.
-  uint32_t rightTotal = 1;
+  int64_t rightTotal = 1;
   /// The lookahead buffer, oldest at the front.
   detail::RingQueue<FormattedToken> tokens;
   /// Tokens removed from the front of `tokens` since the last reset or rebase.
@@ -359,7 +479,7 @@ private:
   /// The current indentation, that of the innermost broken group.
   uint32_t indent;
   /// Blanks owed to the output, written before the next string or callback.
-  uint32_t pendingSpaces = 0;
+  uint64_t pendingSpaces = 0;
   uint32_t margin;
   uint32_t maxIndent;
   llvm::raw_ostream &os;
@@ -379,12 +499,30 @@ public:
 
   /// Copies `text` into the saver and returns the copy, valid until the next
   /// `clear()`; ready for `Token::makeString`.
-  llvm::StringRef save(const llvm::Twine &text);
+  llvm::StringRef save(const llvm::Twine &text) {
+    // A single string, the usual case, is copied inline, without a call and
+    // without a detour through a buffer. (Not through `llvm::StringSaver`,
+    // whose code lives in the LLVM library: under AddressSanitizer the slabs
+    // that `clear()` poisons must be unpoisoned by code built the same way.)
+    if (text.isSingleStringRef())
+      return copy(text.getSingleStringRef());
+    return saveConcatenation(text);
+  }
 
   /// Frees every copy handed out so far, keeping the first slab for reuse.
   void clear() override;
 
 private:
+  /// Copies `value` into the allocator.
+  llvm::StringRef copy(llvm::StringRef value) {
+    if (value.empty())
+      return {};
+    char *data = allocator.Allocate<char>(value.size());
+    std::memcpy(data, value.data(), value.size());
+    return {data, value.size()};
+  }
+  llvm::StringRef saveConcatenation(const llvm::Twine &text);
+
   llvm::BumpPtrAllocator allocator;
 };
 
