@@ -30,8 +30,10 @@ bool writeJSON(Attribute attr, std::string &text) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static MLIRContext *context =
-      new MLIRContext(MLIRContext::Threading::DISABLED);
+  // A context per input: the attributes of every input would otherwise pile
+  // up in one.
+  MLIRContext contextStorage(MLIRContext::Threading::DISABLED);
+  MLIRContext *context = &contextStorage;
 
   llvm::StringRef input(reinterpret_cast<const char *>(data), size);
   llvm::Expected<Attribute> direct =

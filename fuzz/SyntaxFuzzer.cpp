@@ -32,11 +32,11 @@ std::string print(ModuleOp module) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static MLIRContext *context = [] {
-    auto *context = new MLIRContext(MLIRContext::Threading::DISABLED);
-    context->loadDialect<korvi::test::TestDialect>();
-    return context;
-  }();
+  // A context per input: the operation names and attributes of every input
+  // would otherwise pile up in one until the fuzzer runs out of memory.
+  MLIRContext contextStorage(MLIRContext::Threading::DISABLED);
+  contextStorage.loadDialect<korvi::test::TestDialect>();
+  MLIRContext *context = &contextStorage;
   ScopedDiagnosticHandler ignoreDiagnostics(
       context, [](Diagnostic &) { return success(); });
 
