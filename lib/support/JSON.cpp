@@ -6,6 +6,7 @@
 #include "mlir/IR/BuiltinTypes.h"
 #include "mlir/IR/MLIRContext.h"
 #include "mlir/IR/OperationSupport.h"
+#include "llvm/ADT/DenseSet.h"
 #include "llvm/ADT/STLExtras.h"
 #include "llvm/ADT/SmallString.h"
 #include "llvm/ADT/SmallVector.h"
@@ -821,19 +822,25 @@ void AttributeBuilder::endObject() {
           members[i - 1].getName().getValue() < members[i].getName().getValue();
   }
   if (!sortedAndUnique) {
-    // Sorted by name as `DictionaryAttr::get` sorts; of repeated keys, the
-    // last one counts.
-    llvm::stable_sort(members, [](NamedAttribute lhs, NamedAttribute rhs) {
+    // Sorted by name as `DictionaryAttr::get` sorts. (Not `llvm::stable_sort`:
+    // with clang 22, libstdc++ 12's `std::stable_sort` warns of a deprecated
+    // buffer API.)
+    auto byName = [](NamedAttribute lhs, NamedAttribute rhs) {
       return lhs.getName().getValue() < rhs.getName().getValue();
-    });
-    auto *last = members.begin();
-    for (auto *member = members.begin(), *e = members.end(); member != e;
-         ++member) {
-      if (member + 1 != e && member[1].getName() == member->getName())
-        continue;
-      *last++ = *member;
+    };
+    auto sameName = [](NamedAttribute lhs, NamedAttribute rhs) {
+      return lhs.getName() == rhs.getName();
+    };
+    llvm::sort(members, byName);
+    if (llvm::adjacent_find(members, sameName) != members.end()) {
+      // Of repeated keys, the last one in the text counts.
+      members.clear();
+      llvm::SmallDenseSet<StringAttr> seen;
+      for (size_t i = keys.size() - firstKey; i-- != 0;)
+        if (seen.insert(keys[firstKey + i]).second)
+          members.emplace_back(keys[firstKey + i], values[firstValue + i]);
+      llvm::sort(members, byName);
     }
-    members.erase(last, members.end());
   }
   Attribute object = members.empty()
                          ? DictionaryAttr::get(context)
