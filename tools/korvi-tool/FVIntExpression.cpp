@@ -28,6 +28,11 @@ namespace {
 /// The widest expression the calculator builds, in bits.
 constexpr uint64_t kMaxWidth = 1u << 24;
 
+/// The deepest nesting of the parser and of the expression tree: parsing,
+/// evaluation and the tree's destruction recurse, so a deeper expression
+/// is rejected rather than overflowing the stack.
+constexpr unsigned kMaxDepth = 256;
+
 /// The width of an unsized literal whose digits fit in it.
 constexpr unsigned kUnsizedWidth = 32;
 
@@ -91,6 +96,9 @@ struct Node {
   /// A replication's count.
   uint64_t count = 0;
   llvm::SmallVector<std::unique_ptr<Node>, 2> operands;
+  /// The number of operators on the longest path from this node down to a
+  /// literal.
+  unsigned depth = 0;
   bool isUnsizedLiteral = false;
   /// Whether a literal extends by its top bit in every context: an unsized
   /// unsigned one whose leftmost digit is X or Z extends to the width of its
@@ -241,6 +249,24 @@ private:
     return node;
   }
   NodePtr makeBinary(Op op, SMLoc at, NodePtr lhs, NodePtr rhs);
+  /// Sets the depth of `node` from its operands; reports a tree deeper than
+  /// `kMaxDepth` and returns null.
+  NodePtr checkDepth(NodePtr node);
+
+  /// Counts a level of the parser's recursion for as long as it lives.
+  class NestingScope {
+  public:
+    explicit NestingScope(unsigned &nesting) : nesting(++nesting) {}
+    ~NestingScope() { --nesting; }
+    bool exceedsLimit() const { return nesting > kMaxDepth; }
+
+  private:
+    unsigned &nesting;
+  };
+  std::nullptr_t failNesting(SMLoc at) {
+    return fail(at, "expression is nested more than " + llvm::Twine(kMaxDepth) +
+                        " levels deep");
+  }
 
   /// Rejects replications of zero copies outside a concatenation, and
   /// concatenations without bits.
@@ -250,6 +276,7 @@ private:
   size_t pos = 0;
   Token current{Token::End, {}};
   ExpressionErrorFn emitError;
+  unsigned nesting = 0;
 };
 
 bool Parser::lex() {
@@ -312,11 +339,22 @@ bool Parser::lexNumber() {
   return true;
 }
 
+NodePtr Parser::checkDepth(NodePtr node) {
+  for (const NodePtr &operand : node->operands)
+    node->depth = std::max(node->depth, operand->depth + 1);
+  if (node->depth > kMaxDepth)
+    return failNesting(node->loc);
+  return node;
+}
+
 NodePtr Parser::parseExpression() {
   NodePtr cond = parseBinary(2);
   if (!cond || !isOperator("?"))
     return cond;
   SMLoc at = loc();
+  NestingScope scope(nesting);
+  if (scope.exceedsLimit())
+    return failNesting(at);
   if (!lex())
     return nullptr;
   NodePtr lhs = parseExpression();
@@ -332,7 +370,7 @@ NodePtr Parser::parseExpression() {
   node->operands.push_back(std::move(cond));
   node->operands.push_back(std::move(lhs));
   node->operands.push_back(std::move(rhs));
-  return node;
+  return checkDepth(std::move(node));
 }
 
 NodePtr Parser::makeBinary(Op op, SMLoc at, NodePtr lhs, NodePtr rhs) {
@@ -351,7 +389,7 @@ NodePtr Parser::makeBinary(Op op, SMLoc at, NodePtr lhs, NodePtr rhs) {
   NodePtr node = makeNode(op, at, width, isSigned);
   node->operands.push_back(std::move(lhs));
   node->operands.push_back(std::move(rhs));
-  return node;
+  return checkDepth(std::move(node));
 }
 
 NodePtr Parser::parseBinary(unsigned minPrecedence) {
@@ -380,6 +418,9 @@ NodePtr Parser::parseUnary() {
   if (!op)
     return parsePrimary();
   SMLoc at = loc();
+  NestingScope scope(nesting);
+  if (scope.exceedsLimit())
+    return failNesting(at);
   if (!lex())
     return nullptr;
   NodePtr operand = parseUnary();
@@ -389,7 +430,7 @@ NodePtr Parser::parseUnary() {
   NodePtr node = makeNode(*op, at, keepsType ? operand->width : 1,
                           keepsType && operand->isSigned);
   node->operands.push_back(std::move(operand));
-  return node;
+  return checkDepth(std::move(node));
 }
 
 NodePtr Parser::parsePrimary() {
@@ -409,6 +450,9 @@ NodePtr Parser::parsePrimary() {
   }
   if (isOperator("{"))
     return parseBraces();
+  NestingScope scope(nesting);
+  if (scope.exceedsLimit())
+    return failNesting(loc());
   if (!expect("(", "expected an expression"))
     return nullptr;
   NodePtr inner = parseExpression();
@@ -422,6 +466,9 @@ NodePtr Parser::parsePrimary() {
 NodePtr Parser::parseSystemCall() {
   StringRef name = current.text;
   SMLoc at = loc();
+  NestingScope scope(nesting);
+  if (scope.exceedsLimit())
+    return failNesting(at);
   Op op;
   if (name == "$signed")
     op = Op::Signed;
@@ -440,7 +487,7 @@ NodePtr Parser::parseSystemCall() {
     return nullptr;
   NodePtr node = makeNode(op, at, operand->width, op == Op::Signed);
   node->operands.push_back(std::move(operand));
-  return node;
+  return checkDepth(std::move(node));
 }
 
 /// Evaluates `node` at the width and signedness of its context.
@@ -453,6 +500,9 @@ FVInt evaluateSelf(const Node &node) {
 
 NodePtr Parser::parseBraces() {
   SMLoc at = loc();
+  NestingScope scope(nesting);
+  if (scope.exceedsLimit())
+    return failNesting(at);
   if (!lex())
     return nullptr;
   NodePtr first = parseExpression();
@@ -482,7 +532,7 @@ NodePtr Parser::parseBraces() {
     NodePtr node = makeNode(Op::Replicate, at, count * inner->width, false);
     node->count = count;
     node->operands.push_back(std::move(inner));
-    return node;
+    return checkDepth(std::move(node));
   }
 
   NodePtr node = makeNode(Op::Concat, at, 0, false);
@@ -505,7 +555,7 @@ NodePtr Parser::parseBraces() {
   if (node->width > kMaxWidth)
     return fail(at, "concatenation is wider than " + llvm::Twine(kMaxWidth) +
                         " bits");
-  return node;
+  return checkDepth(std::move(node));
 }
 
 bool Parser::checkEmptyReplications(const Node &node, bool inConcat) {
