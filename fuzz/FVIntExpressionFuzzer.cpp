@@ -1,0 +1,58 @@
+//===- FVIntExpressionFuzzer.cpp - Fuzz korvi-tool fvint's expressions ----===//
+//
+// Evaluates arbitrary text as a constant expression. Evaluation must never
+// crash, an error must be reported within the text, and a value must come with
+// nothing reported.
+//
+//===----------------------------------------------------------------------===//
+
+#include "FVIntExpression.h"
+
+#include "llvm/ADT/StringExtras.h"
+#include "llvm/Support/ErrorHandling.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace {
+/// Whether `text` holds a number of five or more decimal digits. Such a size
+/// or replication count makes values of up to 2^24 bits, whose products,
+/// quotients and powers take seconds to minutes: correct, but time the fuzzer
+/// spends better elsewhere.
+bool hasLongDecimal(llvm::StringRef text) {
+  unsigned digits = 0;
+  for (char c : text) {
+    if (llvm::isDigit(c))
+      ++digits;
+    else if (c != '_')
+      digits = 0;
+    if (digits >= 5)
+      return true;
+  }
+  return false;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  // Keep each input cheap: a few hundred characters already reach every
+  // operator and the nesting limit.
+  llvm::StringRef input(reinterpret_cast<const char *>(data), size);
+  if (size > 512 || hasLongDecimal(input))
+    return 0;
+  std::string text = input.str();
+  const char *begin = text.data(), *end = begin + text.size();
+  unsigned errors = 0;
+  std::optional<korvi::tool::ExpressionValue> value =
+      korvi::tool::evaluateExpression(
+          text, [&](llvm::SMLoc loc, const llvm::Twine &) {
+            ++errors;
+            if (loc.getPointer() < begin || loc.getPointer() > end)
+              llvm::report_fatal_error("an error reported outside the text");
+          });
+  if (value.has_value() == (errors != 0))
+    llvm::report_fatal_error(value ? "a value with an error"
+                                   : "no value and no error");
+  return 0;
+}
