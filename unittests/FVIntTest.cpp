@@ -652,6 +652,16 @@ TEST(FVIntTest, Power) {
       {known(8, 3), FVInt(APInt::getOneBitSet(80, 70) + 5), false, false,
        known(8, 243)},
       {known(8, 5), known(8, 0), true, true, known(8, 1)},
+      // A base with t trailing zeros vanishes from the power width / t on.
+      {known(8, 12), known(8, 3), false, false, known(8, 192)},
+      {known(8, 12), known(8, 4), false, false, known(8, 0)},
+      {known(8, 0), known(8, 1), false, false, known(8, 0)},
+      // Bases of 1 and -1 (all ones) to positive powers, and an exponent
+      // without bits.
+      {known(8, 1), known(8, 200), false, false, known(8, 1)},
+      {known(8, -1), known(8, 7), true, false, known(8, -1)},
+      {known(8, -1), known(8, 8), false, false, known(8, 1)},
+      {known(8, -1), FVInt(APInt::getZeroWidth()), true, false, known(8, 1)},
       // Negative exponents.
       {known(8, 0), known(8, -1), true, true, FVInt::getAllX(8)},
       {known(8, 1), known(8, -3), true, true, known(8, 1)},

@@ -805,11 +805,17 @@ APInt powModWidth(const APInt &base, const APInt &exponent) {
   if (bitWidth == 0)
     return base;
   APInt result(bitWidth, 1);
-  // An even base to a power of at least the width is 0; for an odd one only
-  // the exponent's low `bitWidth` bits count, as its powers repeat with a
-  // period dividing 2 to the width.
-  if (!base[0] && exponent.uge(bitWidth))
-    return APInt::getZero(bitWidth);
+  // A base with t trailing zeros to a power of at least width / t is 0 (a
+  // zero base to any positive power); for an odd one only the exponent's low
+  // `bitWidth` bits count, as its powers repeat with a period dividing 2 to
+  // the width. Bases of 1 and -1 take no multiplication at all.
+  if (!base[0]) {
+    unsigned trailingZeros = base.countr_zero();
+    if (exponent.uge(llvm::divideCeil(bitWidth, trailingZeros)))
+      return APInt::getZero(bitWidth);
+  } else if (base.isOne() || base.isAllOnes()) {
+    return exponent.getBitWidth() != 0 && exponent[0] ? base : result;
+  }
   unsigned numBits = std::min(exponent.getActiveBits(), bitWidth);
   APInt square = base;
   // The first power taken is copied, not multiplied into 1.
