@@ -39,8 +39,9 @@ using ExpressionErrorFn =
 /// exponents, comparison operands (sized among themselves), the operands of
 /// logical, reduction and concatenation operators, conditions and function
 /// arguments, and an unsized literal is 32 bits (more when its digits need
-/// more) and signed when it has no base. Reports the first error through
-/// `emitError` and returns no value.
+/// more) and signed when it has no base. Expressions nested more than 256
+/// levels deep are rejected. Reports the first error through `emitError` and
+/// returns no value.
 std::optional<ExpressionValue> evaluateExpression(llvm::StringRef text,
                                                   ExpressionErrorFn emitError);
 
