@@ -45,22 +45,23 @@ def long_clause(length):
 def instances(work_dir):
     """Writes the instances (once) and returns their paths."""
     rng = random.Random(20261224)
-    specs = []
+    generators = []
     # One formula of 300 variables: they take the solvers tens of seconds.
     for num_vars, count in ((150, 3), (200, 3), (250, 3), (300, 1)):
         for seed in range(count):
-            specs.append(("random-%d-%d" % (num_vars, seed),
-                          lambda n=num_vars: random_3sat(
-                              rng, n, round(4.26 * n))))
+            generators.append(("random-%d-%d" % (num_vars, seed),
+                               lambda n=num_vars: random_3sat(
+                                   rng, n, round(4.26 * n))))
     for pigeons in (8, 9, 10):
-        specs.append(("php-%d-%d" % (pigeons, pigeons - 1),
-                      lambda p=pigeons: pigeonhole(p, p - 1)))
+        generators.append(("php-%d-%d" % (pigeons, pigeons - 1),
+                           lambda p=pigeons: pigeonhole(p, p - 1)))
     for length in (16384, 100000):
-        specs.append(("clause-%d" % length, lambda n=length: long_clause(n)))
-    specs.append(("random-1m-clauses",
-                  lambda: random_3sat(rng, 500000, 1000000)))
+        generators.append(("clause-%d" % length,
+                           lambda n=length: long_clause(n)))
+    generators.append(("random-1m-clauses",
+                       lambda: random_3sat(rng, 500000, 1000000)))
     paths = []
-    for name, make in specs:
+    for name, make in generators:
         path = os.path.join(work_dir, name + ".cnf")
         formula = make()  # Always made, so that the seeds stay in step.
         if not os.path.exists(path):
