@@ -1,23 +1,35 @@
 //===- JSONBench.cpp - JSON and attribute conversion benchmarks -----------===//
 //
-// Converts a generated 10 MB JSON document describing a design (modules with
-// ports, parameters and annotations) to an attribute and back: straight from
-// the text with the one-pass reader, and through an `llvm::json::Value` tree,
-// next to `llvm::json::parse` and this library's reader into a tree alone on
-// the same text. Throughput is reported in bytes of JSON text per second.
+// Converts generated 10 MB JSON documents to attributes and back: straight
+// from the text with the one-pass reader, and through an `llvm::json::Value`
+// tree, next to `llvm::json::parse` and this library's reader into a tree
+// alone on the same text. Two shapes of document: a design (modules with
+// ports, parameters and annotations) and many small records. Throughput is
+// reported in bytes of JSON text per second.
+//
+// `BM_CreateDistinctAttributes` is the floor of any reader that returns
+// attributes: it makes, in a fresh context, just the `get` calls that create
+// each distinct attribute of a document once, children first, with no text
+// to read.
 //
 //===----------------------------------------------------------------------===//
 
 #include "korvi/support/JSON.h"
 
+#include "mlir/IR/BuiltinAttributes.h"
+#include "mlir/IR/BuiltinTypes.h"
 #include "mlir/IR/MLIRContext.h"
+#include "llvm/ADT/DenseMap.h"
+#include "llvm/ADT/SmallVector.h"
 #include "llvm/Support/FormatVariadic.h"
 #include "llvm/Support/raw_ostream.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 using namespace korvi;
 namespace json = llvm::json;
@@ -26,10 +38,12 @@ namespace {
 
 constexpr size_t kDocumentSize = 10 * 1000 * 1000;
 
+enum class Shape { Design, Records };
+
 /// Returns a deterministic JSON document of at least `kDocumentSize` bytes:
 /// an array of module descriptions with nested objects, arrays, integers,
 /// floats, booleans, plain strings and a few strings that hold JSON.
-const std::string &getDocument() {
+const std::string &getDesignDocument() {
   static const std::string document = [] {
     std::string text;
     llvm::raw_string_ostream os(text);
@@ -68,6 +82,33 @@ const std::string &getDocument() {
   return document;
 }
 
+/// Returns a deterministic JSON document of at least `kDocumentSize` bytes:
+/// an array of small records, each with a distinct integer, a boolean and an
+/// integer from a small range.
+const std::string &getRecordsDocument() {
+  static const std::string document = [] {
+    std::string text;
+    llvm::raw_string_ostream os(text);
+    json::OStream out(os);
+    std::mt19937 random(16);
+    std::uniform_int_distribution<int64_t> small(-1000, 1000);
+    out.arrayBegin();
+    for (int64_t record = 0; text.size() < kDocumentSize; ++record)
+      out.object([&] {
+        out.attribute("id", record);
+        out.attribute("ok", record % 3 == 0);
+        out.attribute("v", small(random));
+      });
+    out.arrayEnd();
+    return text;
+  }();
+  return document;
+}
+
+const std::string &getDocument(Shape shape) {
+  return shape == Shape::Design ? getDesignDocument() : getRecordsDocument();
+}
+
 /// Returns a fresh context; conversions into a context that already holds
 /// the attributes would only look them up.
 std::unique_ptr<mlir::MLIRContext> createContext() {
@@ -75,15 +116,16 @@ std::unique_ptr<mlir::MLIRContext> createContext() {
       mlir::MLIRContext::Threading::DISABLED);
 }
 
-void setThroughput(benchmark::State &state) {
-  state.SetBytesProcessed(int64_t(state.iterations()) * getDocument().size());
+void setThroughput(benchmark::State &state,
+                   const std::string &document = getDesignDocument()) {
+  state.SetBytesProcessed(int64_t(state.iterations()) * document.size());
 }
 
 /// Parsing the document into a tree alone, with `parse` (`llvm::json::parse`
 /// or this library's strict reader).
 template <llvm::Expected<json::Value> (*parse)(llvm::StringRef)>
 void BM_Parse(benchmark::State &state) {
-  const std::string &document = getDocument();
+  const std::string &document = getDesignDocument();
   for (auto _ : state) {
     llvm::Expected<json::Value> value = parse(document);
     benchmark::DoNotOptimize(value);
@@ -103,7 +145,7 @@ BENCHMARK(BM_Parse<parseJSONWithNestingLimit>)
 
 /// JSON text to attribute through a tree: parsing and conversion.
 void BM_JSONTextToAttribute(benchmark::State &state) {
-  const std::string &document = getDocument();
+  const std::string &document = getDesignDocument();
   for (auto _ : state) {
     state.PauseTiming();
     std::unique_ptr<mlir::MLIRContext> context = createContext();
@@ -122,8 +164,8 @@ void BM_JSONTextToAttribute(benchmark::State &state) {
 BENCHMARK(BM_JSONTextToAttribute)->Unit(benchmark::kMillisecond);
 
 /// JSON text straight to attribute, without a tree in between.
-void BM_ParseJSONToAttribute(benchmark::State &state) {
-  const std::string &document = getDocument();
+template <Shape shape> void BM_ParseJSONToAttribute(benchmark::State &state) {
+  const std::string &document = getDocument(shape);
   for (auto _ : state) {
     state.PauseTiming();
     std::unique_ptr<mlir::MLIRContext> context = createContext();
@@ -135,13 +177,118 @@ void BM_ParseJSONToAttribute(benchmark::State &state) {
     context.reset();
     state.ResumeTiming();
   }
-  setThroughput(state);
+  setThroughput(state, document);
 }
-BENCHMARK(BM_ParseJSONToAttribute)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseJSONToAttribute<Shape::Design>)
+    ->Name("BM_ParseJSONToAttribute/design")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseJSONToAttribute<Shape::Records>)
+    ->Name("BM_ParseJSONToAttribute/records")
+    ->Unit(benchmark::kMillisecond);
+
+/// The distinct attributes of a document in the order a reader creates them
+/// (children before their container), each with the positions of its
+/// children in that order.
+struct AttributeRecipe {
+  struct Step {
+    mlir::Attribute attr;
+    size_t firstChild, numChildren;
+  };
+  std::vector<Step> steps;
+  std::vector<size_t> children;
+
+  explicit AttributeRecipe(mlir::Attribute root) { add(root); }
+
+private:
+  size_t add(mlir::Attribute attr) {
+    if (auto it = positions.find(attr); it != positions.end())
+      return it->second;
+    llvm::SmallVector<size_t> ownChildren;
+    if (auto array = llvm::dyn_cast<mlir::ArrayAttr>(attr))
+      for (mlir::Attribute element : array)
+        ownChildren.push_back(add(element));
+    if (auto dictionary = llvm::dyn_cast<mlir::DictionaryAttr>(attr))
+      for (mlir::NamedAttribute member : dictionary) {
+        ownChildren.push_back(add(member.getName()));
+        ownChildren.push_back(add(member.getValue()));
+      }
+    steps.push_back({attr, children.size(), ownChildren.size()});
+    children.insert(children.end(), ownChildren.begin(), ownChildren.end());
+    return positions[attr] = steps.size() - 1;
+  }
+
+  llvm::DenseMap<mlir::Attribute, size_t> positions;
+};
+
+/// Creates the attribute of `step` in `context`, its children taken from
+/// `built` (the attributes of the earlier steps).
+mlir::Attribute createAttribute(mlir::MLIRContext *context,
+                                const AttributeRecipe &recipe,
+                                const AttributeRecipe::Step &step,
+                                llvm::ArrayRef<mlir::Attribute> built) {
+  auto child = [&](size_t i) {
+    return built[recipe.children[step.firstChild + i]];
+  };
+  mlir::Attribute attr = step.attr;
+  if (auto string = llvm::dyn_cast<mlir::StringAttr>(attr))
+    return mlir::StringAttr::get(context, string.getValue());
+  if (auto boolean = llvm::dyn_cast<mlir::BoolAttr>(attr))
+    return mlir::BoolAttr::get(context, boolean.getValue());
+  if (auto integer = llvm::dyn_cast<mlir::IntegerAttr>(attr))
+    return mlir::IntegerAttr::get(mlir::IntegerType::get(context, 64),
+                                  integer.getValue());
+  if (auto real = llvm::dyn_cast<mlir::FloatAttr>(attr))
+    return mlir::FloatAttr::get(mlir::Float64Type::get(context),
+                                real.getValue());
+  if (llvm::isa<mlir::ArrayAttr>(attr)) {
+    llvm::SmallVector<mlir::Attribute> elements;
+    for (size_t i = 0; i != step.numChildren; ++i)
+      elements.push_back(child(i));
+    return mlir::ArrayAttr::get(context, elements);
+  }
+  if (llvm::isa<mlir::DictionaryAttr>(attr)) {
+    llvm::SmallVector<mlir::NamedAttribute> members;
+    for (size_t i = 0; i != step.numChildren; i += 2)
+      members.emplace_back(llvm::cast<mlir::StringAttr>(child(i)),
+                           child(i + 1));
+    return mlir::DictionaryAttr::getWithSorted(context, members);
+  }
+  return mlir::UnitAttr::get(context);
+}
+
+/// The floor of any reader into attributes: creating each distinct attribute
+/// of the document once, in a fresh context, without reading text.
+template <Shape shape>
+void BM_CreateDistinctAttributes(benchmark::State &state) {
+  const std::string &document = getDocument(shape);
+  std::unique_ptr<mlir::MLIRContext> source = createContext();
+  AttributeRecipe recipe(
+      llvm::cantFail(parseJSONToAttribute(source.get(), document)));
+  std::vector<mlir::Attribute> built(recipe.steps.size());
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<mlir::MLIRContext> context = createContext();
+    state.ResumeTiming();
+    for (size_t i = 0, e = recipe.steps.size(); i != e; ++i)
+      built[i] = createAttribute(context.get(), recipe, recipe.steps[i], built);
+    benchmark::DoNotOptimize(built.back());
+    state.PauseTiming();
+    context.reset();
+    state.ResumeTiming();
+  }
+  state.counters["attributes"] = double(recipe.steps.size());
+  setThroughput(state, document);
+}
+BENCHMARK(BM_CreateDistinctAttributes<Shape::Design>)
+    ->Name("BM_CreateDistinctAttributes/design")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateDistinctAttributes<Shape::Records>)
+    ->Name("BM_CreateDistinctAttributes/records")
+    ->Unit(benchmark::kMillisecond);
 
 /// The conversion of an already parsed document alone.
 void BM_ConvertJSONToAttribute(benchmark::State &state) {
-  json::Value value = llvm::cantFail(json::parse(getDocument()));
+  json::Value value = llvm::cantFail(json::parse(getDesignDocument()));
   for (auto _ : state) {
     state.PauseTiming();
     std::unique_ptr<mlir::MLIRContext> context = createContext();
@@ -160,13 +307,13 @@ BENCHMARK(BM_ConvertJSONToAttribute)->Unit(benchmark::kMillisecond);
 /// Attribute back to JSON text.
 void BM_AttributeToJSONText(benchmark::State &state) {
   std::unique_ptr<mlir::MLIRContext> context = createContext();
-  json::Value value = llvm::cantFail(json::parse(getDocument()));
+  json::Value value = llvm::cantFail(json::parse(getDesignDocument()));
   json::Path::Root root;
   mlir::Attribute attr = convertJSONToAttribute(context.get(), value, root);
   size_t written = 0;
   for (auto _ : state) {
     std::string text;
-    text.reserve(getDocument().size());
+    text.reserve(getDesignDocument().size());
     llvm::raw_string_ostream os(text);
     json::OStream out(os);
     if (mlir::failed(convertAttributeToJSON(out, attr)))

@@ -671,6 +671,24 @@ TEST_F(JSONTest, ReaderEqualsTheTreeOnGeneratedDocuments) {
   }
 }
 
+TEST_F(JSONTest, ReaderEqualsTheTreeWhenValuesRepeat) {
+  // Far more distinct keys, strings and integers than the reader keeps at
+  // hand, each coming back in a different order, so that cached attributes
+  // are both found and replaced.
+  std::string text = "[";
+  for (unsigned round = 0; round < 3; ++round)
+    for (int i = 0; i < 5000; ++i) {
+      int n = round == 1 ? 4999 - i : i * 7919 % 5000;
+      text += llvm::formatv("{{\"k{0}\": [{1}, \"s{0}\", {2}]},", n,
+                            n * 1048576 - 7, -n)
+                  .str();
+    }
+  text += "null]";
+  Attribute attr;
+  ASSERT_EQ(readBothWays(text, attr), "");
+  EXPECT_EQ(attr, fromJSONText(text));
+}
+
 //===----------------------------------------------------------------------===//
 // Round trips
 //===----------------------------------------------------------------------===//

@@ -13,6 +13,7 @@
 #include "llvm/ADT/StringExtras.h"
 #include "llvm/Support/ConvertUTF.h"
 #include "llvm/Support/raw_ostream.h"
+#include "llvm/Support/xxhash.h"
 
 #include <array>
 #include <cerrno>
@@ -757,6 +758,46 @@ private:
   SmallVector<std::pair<size_t, size_t>> starts;
 };
 
+/// A small direct-mapped cache of the attributes a reader built last, so that
+/// keys and values a document repeats skip MLIR's uniquing tables. A lookup
+/// there calls the attribute's comparison for every entry it probes, and once
+/// a document has built a few million attributes each of those reads misses
+/// the processor's caches: on 50 MB of small records, such lookups took half
+/// of the reading time. `Key` is `int64_t` (for i64 integers) or `StringRef`
+/// (for strings); a slot holds a key's hash and the attribute, whose own
+/// storage holds the key.
+template <typename Key, typename AttrT> class RecentAttributes {
+public:
+  /// Returns the cached attribute for `key`, or the one `build` returns for
+  /// it, which then takes the key's slot.
+  template <typename BuildFn> AttrT get(Key key, BuildFn build) {
+    uint64_t hash = hashKey(key);
+    Slot &slot = slots[hash % kNumSlots];
+    if (slot.attr && slot.hash == hash && getKey(slot.attr) == key)
+      return slot.attr;
+    slot = {hash, build(key)};
+    return slot.attr;
+  }
+
+private:
+  static constexpr size_t kNumSlots = 1024;
+  struct Slot {
+    uint64_t hash = 0;
+    AttrT attr;
+  };
+
+  static uint64_t hashKey(int64_t key) {
+    return (static_cast<uint64_t>(key) * 0x9e3779b97f4a7c15u) >> 32;
+  }
+  static uint64_t hashKey(llvm::StringRef key) {
+    return llvm::xxh3_64bits(key);
+  }
+  static int64_t getKey(IntegerAttr attr) { return attr.getInt(); }
+  static llvm::StringRef getKey(StringAttr attr) { return attr.getValue(); }
+
+  std::unique_ptr<Slot[]> slots = std::make_unique<Slot[]>(kNumSlots);
+};
+
 /// Builds the attributes that `convertJSONToAttribute` builds.
 class AttributeBuilder {
 public:
@@ -772,14 +813,16 @@ public:
   void pushNull() { values.push_back(UnitAttr::get(context)); }
   void pushBool(bool value) { values.push_back(BoolAttr::get(context, value)); }
   void pushNumber(const JSONNumber &number) {
-    values.push_back(getNumberAttr(number, i64Type, f64Type));
+    if (number.kind != JSONNumber::Signed) {
+      values.push_back(getNumberAttr(number, i64Type, f64Type));
+      return;
+    }
+    values.push_back(recentIntegers.get(number.signedValue, [&](int64_t value) {
+      return IntegerAttr::get(i64Type, value);
+    }));
   }
-  void pushString(llvm::StringRef text) {
-    values.push_back(StringAttr::get(context, text));
-  }
-  void pushKey(llvm::StringRef key) {
-    keys.push_back(StringAttr::get(context, key));
-  }
+  void pushString(llvm::StringRef text) { values.push_back(getString(text)); }
+  void pushKey(llvm::StringRef key) { keys.push_back(getString(key)); }
   void beginArray() { starts.push_back({values.size(), keys.size()}); }
   void beginObject() { beginArray(); }
   void endArray() {
@@ -800,9 +843,17 @@ public:
   Attribute getResult() const { return values.back(); }
 
 private:
+  StringAttr getString(llvm::StringRef text) {
+    return recentStrings.get(text, [&](llvm::StringRef text) {
+      return StringAttr::get(context, text);
+    });
+  }
+
   MLIRContext *context;
   Type i64Type;
   Type f64Type;
+  RecentAttributes<int64_t, IntegerAttr> recentIntegers;
+  RecentAttributes<llvm::StringRef, StringAttr> recentStrings;
   SmallVector<Attribute> values;
   SmallVector<StringAttr> keys;
   /// For each open container, the sizes of `values` and `keys` at its start.
