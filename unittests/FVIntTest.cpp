@@ -433,10 +433,11 @@ TEST(FVIntTest, WideDecimalMatchesAPInt) {
   // Wide values are converted by divide and conquer; APInt's own
   // conversions give the same digits. The widths split at the top with a
   // short quotient (20000, 70000) and with a long one (30000), and the cases
-  // include runs of zeros and nines at the splitting points.
+  // include runs of zeros and nines at the splitting points. At 160000 bits
+  // the products split three ways twice, and unequal ones into slices.
   std::mt19937_64 rng(11);
   llvm::SmallVector<APInt> values;
-  for (unsigned width : {8000u, 8300u, 20000u, 30000u, 70000u}) {
+  for (unsigned width : {8000u, 8300u, 20000u, 30000u, 70000u, 160000u}) {
     llvm::SmallVector<uint64_t> words(APInt::getNumWords(width));
     for (uint64_t &word : words)
       word = rng();

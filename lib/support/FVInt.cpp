@@ -333,9 +333,19 @@ void multiplyWords(const uint64_t *a, size_t n, const uint64_t *b, size_t m,
 /// passes on a problem about half as large, plus two words.
 size_t getScratchWords(size_t total) { return 6 * total + 64; }
 
+/// Products whose shorter operand has fewer words are taken by Karatsuba's
+/// method, longer ones by Toom-Cook 3-way splitting.
+constexpr size_t kToomCook3Threshold = 256;
+
+Natural multiplyToomCook3(const Natural &a, const Natural &b);
+
 Natural multiply(const Natural &a, const Natural &b) {
   if (a.empty() || b.empty())
     return {};
+  const Natural &longer = a.size() < b.size() ? b : a;
+  const Natural &shorter = a.size() < b.size() ? a : b;
+  if (shorter.size() >= kToomCook3Threshold)
+    return multiplyToomCook3(longer, shorter);
   Natural product(a.size() + b.size());
   llvm::SmallVector<uint64_t, 0> scratch;
   scratch.resize_for_overwrite(getScratchWords(product.size()));
@@ -408,6 +418,134 @@ Natural getPowerOfTwo(unsigned exponent) {
   Natural result(exponent / 64 + 1, 0);
   result.back() = uint64_t(1) << (exponent % 64);
   return result;
+}
+
+/// Words `[begin, end)` of `n`, as far as it has them.
+Natural getWordRange(const Natural &n, size_t begin, size_t end) {
+  if (begin >= n.size())
+    return {};
+  Natural range(n.begin() + begin, n.begin() + std::min(end, n.size()));
+  trim(range);
+  return range;
+}
+
+/// An integer of either sign, for the interpolation of Toom-Cook products,
+/// whose intermediate values may be negative.
+struct SignedNatural {
+  Natural magnitude;
+  bool negative = false;
+};
+
+SignedNatural addSigned(SignedNatural a, const SignedNatural &b) {
+  if (a.negative == b.negative) {
+    add(a.magnitude, b.magnitude);
+  } else if (compare(a.magnitude, b.magnitude) >= 0) {
+    subtract(a.magnitude, b.magnitude);
+  } else {
+    Natural difference = b.magnitude;
+    subtract(difference, a.magnitude);
+    a = {std::move(difference), b.negative};
+  }
+  if (a.magnitude.empty())
+    a.negative = false;
+  return a;
+}
+
+SignedNatural subtractSigned(SignedNatural a, SignedNatural b) {
+  b.negative = !b.negative && !b.magnitude.empty();
+  return addSigned(std::move(a), b);
+}
+
+SignedNatural multiplySigned(const SignedNatural &a, const SignedNatural &b) {
+  Natural product = multiply(a.magnitude, b.magnitude);
+  bool negative = a.negative != b.negative && !product.empty();
+  return {std::move(product), negative};
+}
+
+SignedNatural shiftRightSigned(const SignedNatural &a, unsigned bits) {
+  Natural magnitude = shiftRight(a.magnitude, bits);
+  bool negative = a.negative && !magnitude.empty();
+  return {std::move(magnitude), negative};
+}
+
+/// `a / 3`, where 3 divides `a`.
+SignedNatural divideExactlyBy3(SignedNatural a) {
+  // With 2^64 = 3 q + 1 for q = 0x5555555555555555, the word w below a
+  // remainder r is (r 2^64 + w) = 3 (r q + w / 3) + (r + w % 3).
+  constexpr uint64_t kThirdOf2To64 = 0x5555555555555555u;
+  uint64_t remainder = 0;
+  for (size_t i = a.magnitude.size(); i-- > 0;) {
+    uint64_t word = a.magnitude[i], rest = remainder + word % 3;
+    a.magnitude[i] = remainder * kThirdOf2To64 + word / 3 + rest / 3;
+    remainder = rest % 3;
+  }
+  assert(remainder == 0 && "not a multiple of 3");
+  trim(a.magnitude);
+  return a;
+}
+
+/// The values at 0, 1, -1, -2 and infinity of the polynomial
+/// `x2 t^2 + x1 t + x0` whose coefficients are the thirds of `x` split at
+/// word `k`.
+std::array<SignedNatural, 5> evaluateThirds(const Natural &x, size_t k) {
+  Natural x0 = getWordRange(x, 0, k), x1 = getWordRange(x, k, 2 * k),
+          x2 = getWordRange(x, 2 * k, x.size());
+  SignedNatural sum{x0};
+  add(sum.magnitude, x2);
+  SignedNatural atOne = addSigned(sum, {x1});
+  SignedNatural atMinusOne = subtractSigned(std::move(sum), {x1});
+  // p(-2) = 2 (p(-1) + x2) - x0.
+  SignedNatural atMinusTwo = addSigned(atMinusOne, {x2});
+  atMinusTwo.magnitude = shiftLeft(atMinusTwo.magnitude, 1);
+  atMinusTwo = subtractSigned(std::move(atMinusTwo), {x0});
+  return {SignedNatural{std::move(x0)}, std::move(atOne), std::move(atMinusOne),
+          std::move(atMinusTwo), SignedNatural{std::move(x2)}};
+}
+
+/// `a * b` by Toom-Cook 3-way splitting, evaluated at 0, 1, -1, -2 and
+/// infinity and interpolated in Bodrato's sequence. `b` is not longer than
+/// `a`; while it is less than two thirds as long, slices of `a` are
+/// multiplied instead.
+Natural multiplyToomCook3(const Natural &a, const Natural &b) {
+  size_t k = (a.size() + 2) / 3;
+  if (b.size() <= 2 * k) {
+    Natural product;
+    for (size_t i = 0; i < a.size(); i += b.size()) {
+      Natural slice = multiply(getWordRange(a, i, i + b.size()), b);
+      Natural shifted(i, 0);
+      shifted.append(slice.begin(), slice.end());
+      add(product, shifted);
+    }
+    return product;
+  }
+  std::array<SignedNatural, 5> p = evaluateThirds(a, k);
+  std::array<SignedNatural, 5> q = evaluateThirds(b, k);
+  SignedNatural r0 = multiplySigned(p[0], q[0]);
+  SignedNatural r1 = multiplySigned(p[1], q[1]);
+  SignedNatural rMinus1 = multiplySigned(p[2], q[2]);
+  SignedNatural rMinus2 = multiplySigned(p[3], q[3]);
+  SignedNatural rInf = multiplySigned(p[4], q[4]);
+
+  SignedNatural c3 = divideExactlyBy3(subtractSigned(rMinus2, r1));
+  SignedNatural c1 = shiftRightSigned(subtractSigned(r1, rMinus1), 1);
+  SignedNatural c2 = subtractSigned(rMinus1, r0);
+  c3 = addSigned(shiftRightSigned(subtractSigned(c2, c3), 1),
+                 {shiftLeft(rInf.magnitude, 1)});
+  c2 = subtractSigned(addSigned(c2, c1), rInf);
+  c1 = subtractSigned(c1, c3);
+  assert(!c1.negative && !c2.negative && !c3.negative &&
+         "coefficients of a product of naturals are natural");
+
+  Natural product(a.size() + b.size() + 1, 0);
+  size_t offset = 0;
+  for (const SignedNatural *c : {&r0, &c1, &c2, &c3, &rInf}) {
+    if (!c->magnitude.empty())
+      addInto(product.data() + offset, product.size() - offset,
+              c->magnitude.data(), c->magnitude.size());
+    offset += k;
+  }
+  trim(product);
+  return product;
 }
 
 Natural toNatural(const APInt &value) {
