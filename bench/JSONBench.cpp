@@ -1,16 +1,18 @@
 //===- JSONBench.cpp - JSON and attribute conversion benchmarks -----------===//
 //
-// Converts generated 10 MB JSON documents to attributes and back: straight
-// from the text with the one-pass reader, and through an `llvm::json::Value`
-// tree, next to `llvm::json::parse` and this library's reader into a tree
-// alone on the same text. Two shapes of document: a design (modules with
-// ports, parameters and annotations) and many small records. Throughput is
-// reported in bytes of JSON text per second.
+// Converts generated JSON documents to attributes and back: straight from
+// the text with the one-pass reader, and through an `llvm::json::Value` tree,
+// next to `llvm::json::parse` and this library's reader into a tree alone on
+// the same text. Documents have 10 MB, the one-pass reader also reads 50 MB,
+// in two shapes: a design (modules with ports, parameters and annotations)
+// and many small records. Throughput is reported in bytes of JSON text per
+// second.
 //
 // `BM_CreateDistinctAttributes` is the floor of any reader that returns
 // attributes: it makes, in a fresh context, just the `get` calls that create
 // each distinct attribute of a document once, children first, with no text
-// to read.
+// to read. Its time per byte grows with the size of the document as MLIR's
+// uniquing tables outgrow the processor's caches.
 //
 //===----------------------------------------------------------------------===//
 
@@ -26,6 +28,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -36,78 +39,80 @@ namespace json = llvm::json;
 
 namespace {
 
-constexpr size_t kDocumentSize = 10 * 1000 * 1000;
+constexpr size_t kMegabyte = 1000 * 1000;
 
 enum class Shape { Design, Records };
 
-/// Returns a deterministic JSON document of at least `kDocumentSize` bytes:
-/// an array of module descriptions with nested objects, arrays, integers,
-/// floats, booleans, plain strings and a few strings that hold JSON.
-const std::string &getDesignDocument() {
-  static const std::string document = [] {
-    std::string text;
-    llvm::raw_string_ostream os(text);
-    json::OStream out(os);
-    out.arrayBegin();
-    for (unsigned module = 0; text.size() < kDocumentSize; ++module) {
-      out.objectBegin();
-      out.attribute("name", llvm::formatv("module_{0}", module).str());
-      out.attribute("top", module % 97 == 0);
-      out.attributeArray("ports", [&] {
-        for (unsigned port = 0; port < 8; ++port)
-          out.object([&] {
-            out.attribute("name",
-                          llvm::formatv("p{0}_{1}", module, port).str());
-            out.attribute("dir", port % 2 ? "out" : "in");
-            out.attribute("width", int64_t(1) << (port % 7));
-          });
-      });
-      out.attributeObject("params", [&] {
-        out.attribute("DEPTH", int64_t(module) * 3);
-        out.attribute("RATIO", 0.25 * module);
-        out.attribute("MASK", uint64_t(0xFFFFFFFFFFFFFFF0ull) - module);
-      });
-      out.attribute("annotation",
-                    module % 10 == 0
-                        ? llvm::formatv("{{\"class\": \"dont_touch\", \"id\": "
-                                        "{0}}",
-                                        module)
-                              .str()
-                        : std::string("plain annotation text"));
-      out.objectEnd();
-    }
-    out.arrayEnd();
-    return text;
-  }();
+/// Returns a deterministic JSON document of at least `size` bytes: an array
+/// of module descriptions with nested objects, arrays, integers, floats,
+/// booleans, plain strings and a few strings that hold JSON.
+std::string generateDesignDocument(size_t size) {
+  std::string text;
+  llvm::raw_string_ostream os(text);
+  json::OStream out(os);
+  out.arrayBegin();
+  for (unsigned module = 0; text.size() < size; ++module) {
+    out.objectBegin();
+    out.attribute("name", llvm::formatv("module_{0}", module).str());
+    out.attribute("top", module % 97 == 0);
+    out.attributeArray("ports", [&] {
+      for (unsigned port = 0; port < 8; ++port)
+        out.object([&] {
+          out.attribute("name", llvm::formatv("p{0}_{1}", module, port).str());
+          out.attribute("dir", port % 2 ? "out" : "in");
+          out.attribute("width", int64_t(1) << (port % 7));
+        });
+    });
+    out.attributeObject("params", [&] {
+      out.attribute("DEPTH", int64_t(module) * 3);
+      out.attribute("RATIO", 0.25 * module);
+      out.attribute("MASK", uint64_t(0xFFFFFFFFFFFFFFF0ull) - module);
+    });
+    out.attribute("annotation",
+                  module % 10 == 0
+                      ? llvm::formatv("{{\"class\": \"dont_touch\", \"id\": "
+                                      "{0}}",
+                                      module)
+                            .str()
+                      : std::string("plain annotation text"));
+    out.objectEnd();
+  }
+  out.arrayEnd();
+  return text;
+}
+
+/// Returns a deterministic JSON document of at least `size` bytes: an array
+/// of small records, each with a distinct integer, a boolean and an integer
+/// from a small range.
+std::string generateRecordsDocument(size_t size) {
+  std::string text;
+  llvm::raw_string_ostream os(text);
+  json::OStream out(os);
+  std::mt19937 random(16);
+  std::uniform_int_distribution<int64_t> small(-1000, 1000);
+  out.arrayBegin();
+  for (int64_t record = 0; text.size() < size; ++record)
+    out.object([&] {
+      out.attribute("id", record);
+      out.attribute("ok", record % 3 == 0);
+      out.attribute("v", small(random));
+    });
+  out.arrayEnd();
+  return text;
+}
+
+/// The document of `shape` and about `megabytes` MB, generated once.
+const std::string &getDocument(Shape shape, size_t megabytes = 10) {
+  static std::map<std::pair<Shape, size_t>, std::string> documents;
+  std::string &document = documents[{shape, megabytes}];
+  if (document.empty())
+    document = shape == Shape::Design
+                   ? generateDesignDocument(megabytes * kMegabyte)
+                   : generateRecordsDocument(megabytes * kMegabyte);
   return document;
 }
 
-/// Returns a deterministic JSON document of at least `kDocumentSize` bytes:
-/// an array of small records, each with a distinct integer, a boolean and an
-/// integer from a small range.
-const std::string &getRecordsDocument() {
-  static const std::string document = [] {
-    std::string text;
-    llvm::raw_string_ostream os(text);
-    json::OStream out(os);
-    std::mt19937 random(16);
-    std::uniform_int_distribution<int64_t> small(-1000, 1000);
-    out.arrayBegin();
-    for (int64_t record = 0; text.size() < kDocumentSize; ++record)
-      out.object([&] {
-        out.attribute("id", record);
-        out.attribute("ok", record % 3 == 0);
-        out.attribute("v", small(random));
-      });
-    out.arrayEnd();
-    return text;
-  }();
-  return document;
-}
-
-const std::string &getDocument(Shape shape) {
-  return shape == Shape::Design ? getDesignDocument() : getRecordsDocument();
-}
+const std::string &getDesignDocument() { return getDocument(Shape::Design); }
 
 /// Returns a fresh context; conversions into a context that already holds
 /// the attributes would only look them up.
@@ -165,7 +170,7 @@ BENCHMARK(BM_JSONTextToAttribute)->Unit(benchmark::kMillisecond);
 
 /// JSON text straight to attribute, without a tree in between.
 template <Shape shape> void BM_ParseJSONToAttribute(benchmark::State &state) {
-  const std::string &document = getDocument(shape);
+  const std::string &document = getDocument(shape, state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
     std::unique_ptr<mlir::MLIRContext> context = createContext();
@@ -181,21 +186,32 @@ template <Shape shape> void BM_ParseJSONToAttribute(benchmark::State &state) {
 }
 BENCHMARK(BM_ParseJSONToAttribute<Shape::Design>)
     ->Name("BM_ParseJSONToAttribute/design")
+    ->Arg(10)
+    ->Arg(50)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseJSONToAttribute<Shape::Records>)
     ->Name("BM_ParseJSONToAttribute/records")
+    ->Arg(10)
+    ->Arg(50)
     ->Unit(benchmark::kMillisecond);
 
 /// The distinct attributes of a document in the order a reader creates them
-/// (children before their container), each with the positions of its
-/// children in that order.
+/// (children before their container), as plain data: creating them from it
+/// reads nothing of the context that held the document.
 struct AttributeRecipe {
+  enum class Kind : uint8_t { Unit, Bool, Integer, Float, String, Array, Dict };
   struct Step {
-    mlir::Attribute attr;
-    size_t firstChild, numChildren;
+    Kind kind;
+    bool boolean = false;
+    int64_t integer = 0;
+    double real = 0;
+    /// The children's positions in `children` for containers, the text's
+    /// bytes in `strings` for strings.
+    size_t first = 0, count = 0;
   };
   std::vector<Step> steps;
   std::vector<size_t> children;
+  std::string strings;
 
   explicit AttributeRecipe(mlir::Attribute root) { add(root); }
 
@@ -204,16 +220,33 @@ private:
     if (auto it = positions.find(attr); it != positions.end())
       return it->second;
     llvm::SmallVector<size_t> ownChildren;
-    if (auto array = llvm::dyn_cast<mlir::ArrayAttr>(attr))
+    Step step{Kind::Unit};
+    if (auto array = llvm::dyn_cast<mlir::ArrayAttr>(attr)) {
+      step.kind = Kind::Array;
       for (mlir::Attribute element : array)
         ownChildren.push_back(add(element));
-    if (auto dictionary = llvm::dyn_cast<mlir::DictionaryAttr>(attr))
+    } else if (auto dictionary = llvm::dyn_cast<mlir::DictionaryAttr>(attr)) {
+      step.kind = Kind::Dict;
       for (mlir::NamedAttribute member : dictionary) {
         ownChildren.push_back(add(member.getName()));
         ownChildren.push_back(add(member.getValue()));
       }
-    steps.push_back({attr, children.size(), ownChildren.size()});
-    children.insert(children.end(), ownChildren.begin(), ownChildren.end());
+    } else if (auto string = llvm::dyn_cast<mlir::StringAttr>(attr)) {
+      step = {Kind::String, false, 0, 0, strings.size(), string.size()};
+      strings += string.getValue();
+    } else if (auto boolean = llvm::dyn_cast<mlir::BoolAttr>(attr)) {
+      step = {Kind::Bool, boolean.getValue()};
+    } else if (auto integer = llvm::dyn_cast<mlir::IntegerAttr>(attr)) {
+      step = {Kind::Integer, false, integer.getInt()};
+    } else if (auto real = llvm::dyn_cast<mlir::FloatAttr>(attr)) {
+      step = {Kind::Float, false, 0, real.getValueAsDouble()};
+    }
+    if (step.kind == Kind::Array || step.kind == Kind::Dict) {
+      step.first = children.size();
+      step.count = ownChildren.size();
+      children.insert(children.end(), ownChildren.begin(), ownChildren.end());
+    }
+    steps.push_back(step);
     return positions[attr] = steps.size() - 1;
   }
 
@@ -226,41 +259,44 @@ mlir::Attribute createAttribute(mlir::MLIRContext *context,
                                 const AttributeRecipe &recipe,
                                 const AttributeRecipe::Step &step,
                                 llvm::ArrayRef<mlir::Attribute> built) {
-  auto child = [&](size_t i) {
-    return built[recipe.children[step.firstChild + i]];
-  };
-  mlir::Attribute attr = step.attr;
-  if (auto string = llvm::dyn_cast<mlir::StringAttr>(attr))
-    return mlir::StringAttr::get(context, string.getValue());
-  if (auto boolean = llvm::dyn_cast<mlir::BoolAttr>(attr))
-    return mlir::BoolAttr::get(context, boolean.getValue());
-  if (auto integer = llvm::dyn_cast<mlir::IntegerAttr>(attr))
+  using Kind = AttributeRecipe::Kind;
+  auto child = [&](size_t i) { return built[recipe.children[step.first + i]]; };
+  switch (step.kind) {
+  case Kind::Unit:
+    return mlir::UnitAttr::get(context);
+  case Kind::Bool:
+    return mlir::BoolAttr::get(context, step.boolean);
+  case Kind::Integer:
     return mlir::IntegerAttr::get(mlir::IntegerType::get(context, 64),
-                                  integer.getValue());
-  if (auto real = llvm::dyn_cast<mlir::FloatAttr>(attr))
-    return mlir::FloatAttr::get(mlir::Float64Type::get(context),
-                                real.getValue());
-  if (llvm::isa<mlir::ArrayAttr>(attr)) {
+                                  step.integer);
+  case Kind::Float:
+    return mlir::FloatAttr::get(mlir::Float64Type::get(context), step.real);
+  case Kind::String:
+    return mlir::StringAttr::get(
+        context,
+        llvm::StringRef(recipe.strings).substr(step.first, step.count));
+  case Kind::Array: {
     llvm::SmallVector<mlir::Attribute> elements;
-    for (size_t i = 0; i != step.numChildren; ++i)
+    for (size_t i = 0; i != step.count; ++i)
       elements.push_back(child(i));
     return mlir::ArrayAttr::get(context, elements);
   }
-  if (llvm::isa<mlir::DictionaryAttr>(attr)) {
+  case Kind::Dict: {
     llvm::SmallVector<mlir::NamedAttribute> members;
-    for (size_t i = 0; i != step.numChildren; i += 2)
+    for (size_t i = 0; i != step.count; i += 2)
       members.emplace_back(llvm::cast<mlir::StringAttr>(child(i)),
                            child(i + 1));
     return mlir::DictionaryAttr::getWithSorted(context, members);
   }
-  return mlir::UnitAttr::get(context);
+  }
+  llvm_unreachable("unknown kind of attribute");
 }
 
 /// The floor of any reader into attributes: creating each distinct attribute
 /// of the document once, in a fresh context, without reading text.
 template <Shape shape>
 void BM_CreateDistinctAttributes(benchmark::State &state) {
-  const std::string &document = getDocument(shape);
+  const std::string &document = getDocument(shape, state.range(0));
   std::unique_ptr<mlir::MLIRContext> source = createContext();
   AttributeRecipe recipe(
       llvm::cantFail(parseJSONToAttribute(source.get(), document)));
@@ -281,9 +317,13 @@ void BM_CreateDistinctAttributes(benchmark::State &state) {
 }
 BENCHMARK(BM_CreateDistinctAttributes<Shape::Design>)
     ->Name("BM_CreateDistinctAttributes/design")
+    ->Arg(10)
+    ->Arg(50)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreateDistinctAttributes<Shape::Records>)
     ->Name("BM_CreateDistinctAttributes/records")
+    ->Arg(10)
+    ->Arg(50)
     ->Unit(benchmark::kMillisecond);
 
 /// The conversion of an already parsed document alone.
