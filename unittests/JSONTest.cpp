@@ -678,7 +678,7 @@ TEST_F(JSONTest, ReaderEqualsTheTreeWhenValuesRepeat) {
   std::string text = "[";
   for (unsigned round = 0; round < 3; ++round)
     for (int i = 0; i < 5000; ++i) {
-      int n = round == 1 ? 4999 - i : i * 7919 % 5000;
+      int64_t n = round == 1 ? 4999 - i : i * 7919 % 5000;
       text += llvm::formatv("{{\"k{0}\": [{1}, \"s{0}\", {2}]},", n,
                             n * 1048576 - 7, -n)
                   .str();
