@@ -30,6 +30,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -121,6 +122,24 @@ std::unique_ptr<mlir::MLIRContext> createContext() {
       mlir::MLIRContext::Threading::DISABLED);
 }
 
+/// Runs `body` on a fresh context once per iteration; creating and
+/// destroying the context, and whatever `body` returns, is not timed.
+template <typename Body>
+void runInFreshContexts(benchmark::State &state, Body body) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<mlir::MLIRContext> context = createContext();
+    state.ResumeTiming();
+    std::optional<decltype(body(context.get()))> result;
+    result.emplace(body(context.get()));
+    benchmark::DoNotOptimize(*result);
+    state.PauseTiming();
+    result.reset();
+    context.reset();
+    state.ResumeTiming();
+  }
+}
+
 void setThroughput(benchmark::State &state,
                    const std::string &document = getDesignDocument()) {
   state.SetBytesProcessed(int64_t(state.iterations()) * document.size());
@@ -151,19 +170,13 @@ BENCHMARK(BM_Parse<parseJSONWithNestingLimit>)
 /// JSON text to attribute through a tree: parsing and conversion.
 void BM_JSONTextToAttribute(benchmark::State &state) {
   const std::string &document = getDesignDocument();
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::unique_ptr<mlir::MLIRContext> context = createContext();
-    state.ResumeTiming();
+  runInFreshContexts(state, [&](mlir::MLIRContext *context) {
     json::Value value = llvm::cantFail(parseJSONWithNestingLimit(document));
     json::Path::Root root;
-    mlir::Attribute attr = convertJSONToAttribute(context.get(), value, root);
-    benchmark::DoNotOptimize(attr);
-    state.PauseTiming();
-    value = json::Value(nullptr);
-    context.reset();
-    state.ResumeTiming();
-  }
+    benchmark::DoNotOptimize(convertJSONToAttribute(context, value, root));
+    // Freed with the context, outside the timing.
+    return value;
+  });
   setThroughput(state);
 }
 BENCHMARK(BM_JSONTextToAttribute)->Unit(benchmark::kMillisecond);
@@ -171,29 +184,11 @@ BENCHMARK(BM_JSONTextToAttribute)->Unit(benchmark::kMillisecond);
 /// JSON text straight to attribute, without a tree in between.
 template <Shape shape> void BM_ParseJSONToAttribute(benchmark::State &state) {
   const std::string &document = getDocument(shape, state.range(0));
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::unique_ptr<mlir::MLIRContext> context = createContext();
-    state.ResumeTiming();
-    mlir::Attribute attr =
-        llvm::cantFail(parseJSONToAttribute(context.get(), document));
-    benchmark::DoNotOptimize(attr);
-    state.PauseTiming();
-    context.reset();
-    state.ResumeTiming();
-  }
+  runInFreshContexts(state, [&](mlir::MLIRContext *context) {
+    return llvm::cantFail(parseJSONToAttribute(context, document));
+  });
   setThroughput(state, document);
 }
-BENCHMARK(BM_ParseJSONToAttribute<Shape::Design>)
-    ->Name("BM_ParseJSONToAttribute/design")
-    ->Arg(10)
-    ->Arg(50)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ParseJSONToAttribute<Shape::Records>)
-    ->Name("BM_ParseJSONToAttribute/records")
-    ->Arg(10)
-    ->Arg(50)
-    ->Unit(benchmark::kMillisecond);
 
 /// The distinct attributes of a document in the order a reader creates them
 /// (children before their container), as plain data: creating them from it
@@ -301,45 +296,42 @@ void BM_CreateDistinctAttributes(benchmark::State &state) {
   AttributeRecipe recipe(
       llvm::cantFail(parseJSONToAttribute(source.get(), document)));
   std::vector<mlir::Attribute> built(recipe.steps.size());
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::unique_ptr<mlir::MLIRContext> context = createContext();
-    state.ResumeTiming();
+  runInFreshContexts(state, [&](mlir::MLIRContext *context) {
     for (size_t i = 0, e = recipe.steps.size(); i != e; ++i)
-      built[i] = createAttribute(context.get(), recipe, recipe.steps[i], built);
-    benchmark::DoNotOptimize(built.back());
-    state.PauseTiming();
-    context.reset();
-    state.ResumeTiming();
-  }
+      built[i] = createAttribute(context, recipe, recipe.steps[i], built);
+    return built.back();
+  });
   state.counters["attributes"] = double(recipe.steps.size());
   setThroughput(state, document);
 }
-BENCHMARK(BM_CreateDistinctAttributes<Shape::Design>)
-    ->Name("BM_CreateDistinctAttributes/design")
-    ->Arg(10)
-    ->Arg(50)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CreateDistinctAttributes<Shape::Records>)
-    ->Name("BM_CreateDistinctAttributes/records")
-    ->Arg(10)
-    ->Arg(50)
-    ->Unit(benchmark::kMillisecond);
+
+/// Registers `benchmark` for both shapes of document, at 10 and 50 MB.
+void registerForShapes(const std::string &name,
+                       void (*design)(benchmark::State &),
+                       void (*records)(benchmark::State &)) {
+  for (auto [suffix, function] :
+       {std::pair{"/design", design}, std::pair{"/records", records}})
+    benchmark::RegisterBenchmark((name + suffix).c_str(), function)
+        ->Arg(10)
+        ->Arg(50)
+        ->Unit(benchmark::kMillisecond);
+}
+const int kShapeBenchmarksRegistered =
+    (registerForShapes("BM_ParseJSONToAttribute",
+                       BM_ParseJSONToAttribute<Shape::Design>,
+                       BM_ParseJSONToAttribute<Shape::Records>),
+     registerForShapes("BM_CreateDistinctAttributes",
+                       BM_CreateDistinctAttributes<Shape::Design>,
+                       BM_CreateDistinctAttributes<Shape::Records>),
+     0);
 
 /// The conversion of an already parsed document alone.
 void BM_ConvertJSONToAttribute(benchmark::State &state) {
   json::Value value = llvm::cantFail(json::parse(getDesignDocument()));
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::unique_ptr<mlir::MLIRContext> context = createContext();
-    state.ResumeTiming();
+  runInFreshContexts(state, [&](mlir::MLIRContext *context) {
     json::Path::Root root;
-    mlir::Attribute attr = convertJSONToAttribute(context.get(), value, root);
-    benchmark::DoNotOptimize(attr);
-    state.PauseTiming();
-    context.reset();
-    state.ResumeTiming();
-  }
+    return convertJSONToAttribute(context, value, root);
+  });
   setThroughput(state);
 }
 BENCHMARK(BM_ConvertJSONToAttribute)->Unit(benchmark::kMillisecond);
