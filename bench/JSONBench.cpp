@@ -24,10 +24,12 @@
 #include "llvm/ADT/DenseMap.h"
 #include "llvm/ADT/SmallVector.h"
 #include "llvm/Support/FormatVariadic.h"
+#include "llvm/Support/MemoryBuffer.h"
 #include "llvm/Support/raw_ostream.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
@@ -288,10 +290,9 @@ mlir::Attribute createAttribute(mlir::MLIRContext *context,
 }
 
 /// The floor of any reader into attributes: creating each distinct attribute
-/// of the document once, in a fresh context, without reading text.
-template <Shape shape>
-void BM_CreateDistinctAttributes(benchmark::State &state) {
-  const std::string &document = getDocument(shape, state.range(0));
+/// of `document` once, in a fresh context, without reading text.
+void createDistinctAttributes(benchmark::State &state,
+                              const std::string &document) {
   std::unique_ptr<mlir::MLIRContext> source = createContext();
   AttributeRecipe recipe(
       llvm::cantFail(parseJSONToAttribute(source.get(), document)));
@@ -304,6 +305,33 @@ void BM_CreateDistinctAttributes(benchmark::State &state) {
   state.counters["attributes"] = double(recipe.steps.size());
   setThroughput(state, document);
 }
+
+template <Shape shape>
+void BM_CreateDistinctAttributes(benchmark::State &state) {
+  createDistinctAttributes(state, getDocument(shape, state.range(0)));
+}
+
+/// With `KORVI_JSON_DOCUMENT` naming a JSON file, the floor is also measured
+/// on that document, as `BM_CreateDistinctAttributes/file`, so that
+/// bench/json-peers.sh can set it beside its peers on the same text.
+const int kFileBenchmarkRegistered = [] {
+  const char *path = std::getenv("KORVI_JSON_DOCUMENT");
+  if (!path)
+    return 0;
+  benchmark::RegisterBenchmark(
+      "BM_CreateDistinctAttributes/file",
+      [path = std::string(path)](benchmark::State &state) {
+        llvm::ErrorOr<std::unique_ptr<llvm::MemoryBuffer>> file =
+            llvm::MemoryBuffer::getFile(path);
+        if (!file) {
+          state.SkipWithError("cannot read KORVI_JSON_DOCUMENT");
+          return;
+        }
+        createDistinctAttributes(state, (*file)->getBuffer().str());
+      })
+      ->Unit(benchmark::kMillisecond);
+  return 0;
+}();
 
 /// Registers `benchmark` for both shapes of document, at 10 and 50 MB.
 void registerForShapes(const std::string &name,

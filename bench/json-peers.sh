@@ -10,7 +10,11 @@
 #
 # KORVI_TOOL defaults to build/bin/korvi-tool, REPETITIONS to 3, the sizes
 # to 1 10 50. attr-to-json reads the attribute that json-to-attr printed for
-# the same document (its size is shown).
+# the same document (its size is shown). Where JSONBench was built beside the
+# tool, the column "attrs alone" is its BM_CreateDistinctAttributes on the
+# same document: the time MLIR takes to create the document's distinct
+# attributes with nothing to read, the floor of any reader into attributes,
+# with its ratio to python3.
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -20,6 +24,7 @@ shift $(( $# > 2 ? 2 : $# ))
 sizes=("${@:-1 10 50}")
 sizes=(${sizes[*]})
 
+floorBench=$(dirname "$tool")/../bench/JSONBench
 for program in python3 jq /usr/bin/time; do
   command -v "$program" >/dev/null || { echo "needs $program" >&2; exit 1; }
 done
@@ -69,6 +74,19 @@ print(statistics.median(float(r[0]) for r in rows),
       int(statistics.median(int(r[1]) for r in rows)))'
 }
 
+# Prints the median seconds of JSONBench's floor on the document FILE, or
+# "-" without JSONBench.
+floor() {
+  [ -x "$floorBench" ] || { echo -; return; }
+  KORVI_JSON_DOCUMENT="$1" "$floorBench" --benchmark_filter='/file$' \
+    --benchmark_repetitions="$repetitions" --benchmark_format=json 2>/dev/null |
+    python3 -c '
+import json, statistics, sys
+runs = json.load(sys.stdin)["benchmarks"]
+print("%.2f" % (statistics.median(r["real_time"] for r in runs
+                                  if r["run_type"] == "iteration") / 1000))'
+}
+
 ratio() { python3 -c "import sys; a, b = map(float, sys.argv[1:]); print('%.2f' % (a / b) if b else 'inf')" "$1" "$2"; }
 
 echo "korvi-tool: $tool"
@@ -79,8 +97,9 @@ read -r _ restMemory < <(measure "$tool" version)
 read -r _ pyRestMemory < <(measure python3 -c 'import json')
 read -r _ jqRestMemory < <(echo null | measure jq .)
 echo "at rest: korvi-tool $((restMemory / 1024)) MB, python3 $((pyRestMemory / 1024)) MB, jq $((jqRestMemory / 1024)) MB"
-printf '%-7s %5s | %-17s %-17s %-9s | %-17s %-17s %-17s %-9s\n' \
-  shape MB json-to-attr python3-json ratio "attr text" attr-to-json "jq ." ratio
+printf '%-7s %5s | %-17s %-17s %-9s | %-12s | %-17s %-17s %-17s %-9s\n' \
+  shape MB json-to-attr python3-json ratio "attrs alone" "attr text" \
+  attr-to-json "jq ." ratio
 for shape in design records; do
   for size in "${sizes[@]}"; do
     json="$work/$shape-$size.json"
@@ -92,10 +111,14 @@ for shape in design records; do
       'import json, sys; json.load(open(sys.argv[1]))' "$json")
     read -r backTime backMemory < <(measure "$tool" attr-to-json --file "$attr")
     read -r jqTime jqMemory < <(measure jq . "$json")
+    floorTime=$(floor "$json")
+    floorRatio=-
+    [ "$floorTime" = - ] || floorRatio=$(ratio "$floorTime" "$pyTime")x
     mb() { python3 -c "import sys; print('%.0f' % (int(sys.argv[1]) / 1024))" "$1"; }
-    printf '%-7s %5s | %6ss %6sMB    %6ss %6sMB    %4sx %4sx | %5sMB            %6ss %6sMB    %6ss %6sMB    %4sx %4sx\n' \
+    printf '%-7s %5s | %6ss %6sMB    %6ss %6sMB    %4sx %4sx | %5ss %5s | %5sMB            %6ss %6sMB    %6ss %6sMB    %4sx %4sx\n' \
       "$shape" "$size" "$toolTime" "$(mb "$toolMemory")" "$pyTime" "$(mb "$pyMemory")" \
       "$(ratio "$toolTime" "$pyTime")" "$(ratio "$toolMemory" "$pyMemory")" \
+      "$floorTime" "$floorRatio" \
       "$(( $(stat -c %s "$attr") / 1000000 ))" \
       "$backTime" "$(mb "$backMemory")" "$jqTime" "$(mb "$jqMemory")" \
       "$(ratio "$backTime" "$jqTime")" "$(ratio "$backMemory" "$jqMemory")"
