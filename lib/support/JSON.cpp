@@ -762,10 +762,10 @@ private:
 /// keys and values a document repeats skip MLIR's uniquing tables. A lookup
 /// there calls the attribute's comparison for every entry it probes, and once
 /// a document has built a few million attributes each of those reads misses
-/// the processor's caches: on 50 MB of small records, such lookups took half
-/// of the reading time. `Key` is `int64_t` (for i64 integers) or `StringRef`
-/// (for strings); a slot holds a key's hash and the attribute, whose own
-/// storage holds the key.
+/// the processor's caches; on 50 MB of small records, skipping them for
+/// repeated keys and values took a sixth off the reading time. `Key` is
+/// `int64_t` (for i64 integers) or `StringRef` (for strings); a slot holds a
+/// key's hash and the attribute, whose own storage holds the key.
 template <typename Key, typename AttrT> class RecentAttributes {
 public:
   /// Returns the cached attribute for `key`, or the one `build` returns for
