@@ -366,10 +366,7 @@ private:
   void addString(const Token::StringPayload &string) {
     if (LLVM_UNLIKELY(scanStack.empty()))
       return printUnbuffered(Token::Kind::String, string.text, string.length);
-    Token::StringPayload &slot =
-        appendToken(Token::Kind::String, string.length).token.string;
-    slot.length = string.length;
-    slot.text = string.text;
+    appendToken(Token::Kind::String, string.length).token.string = string;
     rightTotal += string.length;
     // The first test of `checkStream`'s loop, which usually fails.
     if (bufferedTextExceedsSpace())
@@ -381,22 +378,14 @@ private:
     else
       checkStack();
     scanStack.push_back(nextIndex());
-    Token::BreakPayload &slot =
-        appendToken(Token::Kind::Break, -rightTotal).token.brk;
-    slot.numSpaces = brk.numSpaces;
-    slot.offset = brk.offset;
-    slot.neverBreak = brk.neverBreak;
+    appendToken(Token::Kind::Break, -rightTotal).token.brk = brk;
     rightTotal += brk.numSpaces;
   }
   void addBegin(const Token::BeginPayload &begin) {
     if (LLVM_UNLIKELY(scanStack.empty()))
       clear();
     scanStack.push_back(nextIndex());
-    Token::BeginPayload &slot =
-        appendToken(Token::Kind::Begin, -rightTotal).token.begin;
-    slot.offset = begin.offset;
-    slot.breaks = begin.breaks;
-    slot.indentBase = begin.indentBase;
+    appendToken(Token::Kind::Begin, -rightTotal).token.begin = begin;
   }
   void addEnd() {
     if (LLVM_UNLIKELY(scanStack.empty()))
