@@ -39,6 +39,9 @@ private:
   /// the scan must end (too deep, or a string the lexer rejects).
   bool skipDialectBody();
 
+  /// Whether the character after the one at `p` is `next`.
+  bool isFollowedBy(char next) const { return end - p >= 2 && p[1] == next; }
+
   std::optional<ExcessiveInput> excessive(const char *at,
                                           const std::string &problem) {
     return ExcessiveInput{static_cast<size_t>(at - text.begin()), problem};
@@ -134,7 +137,7 @@ bool NestingScanner::skipDialectBody() {
     case '\0':
       return false;
     case '-':
-      p += end - p >= 2 && p[1] == '>' ? 2 : 1;
+      p += isFollowedBy('>') ? 2 : 1;
       break;
     case '"':
       if (!skipString())
@@ -179,13 +182,13 @@ std::optional<ExcessiveInput> NestingScanner::scan() {
         return std::nullopt;
       continue;
     case '/':
-      if (end - p < 2 || p[1] != '/')
+      if (!isFollowedBy('/'))
         return std::nullopt;
       skipComment();
       continue;
     case '-':
       // `->` is one token; its `>` closes nothing.
-      if (end - p >= 2 && p[1] == '>') {
+      if (isFollowedBy('>')) {
         p += 2;
         continue;
       }
@@ -204,7 +207,7 @@ std::optional<ExcessiveInput> NestingScanner::scan() {
     case '(':
     case '<':
       // The `<` of `<=` in an affine constraint opens nothing.
-      if (c == '<' && end - p >= 2 && p[1] == '=') {
+      if (c == '<' && isFollowedBy('=')) {
         p += 2;
         continue;
       }
@@ -217,7 +220,7 @@ std::optional<ExcessiveInput> NestingScanner::scan() {
     case ')':
     case '>':
       // Nor does the `>` of `>=`.
-      if (c == '>' && end - p >= 2 && p[1] == '=') {
+      if (c == '>' && isFollowedBy('=')) {
         p += 2;
         continue;
       }
