@@ -151,11 +151,10 @@ std::optional<JSONNumber> parseLenientNumber(llvm::StringRef token) {
   return std::nullopt;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 /// The characters that `llvm::json::parse` takes into a number token.
 bool isLenientNumberChar(char c) {
-  return isDigit(c) || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+  return llvm::isDigit(c) || c == '-' || c == '+' || c == '.' || c == 'e' ||
+         c == 'E';
 }
 } // namespace
 
@@ -426,9 +425,9 @@ typename JSONReader<Builder>::Step JSONReader<Builder>::readNumber() {
   // number = [ "-" ] ( "0" / digit1-9 *digit ) [ "." 1*digit ]
   //          [ ( "e" / "E" ) [ "+" / "-" ] 1*digit ]
   auto skipDigits = [&] {
-    if (p == end || !isDigit(*p))
+    if (p == end || !llvm::isDigit(*p))
       return false;
-    while (p != end && isDigit(*p))
+    while (p != end && llvm::isDigit(*p))
       ++p;
     return true;
   };
