@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       korvi::tool::parseDIMACS(text);
   if (!formula) {
     llvm::handleAllErrors(formula.takeError(),
-                          [&](const korvi::tool::InputError &error) {
+                          [&](const korvi::TextParseError &error) {
                             if (error.getOffset() > size)
                               llvm::report_fatal_error(
                                   "a fault reported past the end of the text");

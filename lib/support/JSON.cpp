@@ -36,11 +36,8 @@ namespace json = llvm::json;
 char JSONParseError::ID;
 
 void JSONParseError::log(llvm::raw_ostream &os) const {
-  os << "[" << line << ":" << column << ", byte=" << offset << "]: " << message;
-}
-
-std::error_code JSONParseError::convertToErrorCode() const {
-  return llvm::inconvertibleErrorCode();
+  os << "[" << line << ":" << column << ", byte=" << getOffset()
+     << "]: " << getMessage();
 }
 
 //===----------------------------------------------------------------------===//

@@ -12,8 +12,6 @@ using namespace korvi::tool;
 using llvm::StringRef;
 using llvm::Twine;
 
-char InputError::ID = 0;
-
 void korvi::tool::reportError(const Twine &message) {
   llvm::WithColor::error(llvm::errs(), "korvi-tool") << message << "\n";
 }
@@ -27,20 +25,6 @@ void korvi::tool::reportErrorAt(StringRef fileName, unsigned line,
       noSources, llvm::SMLoc(), fileName, line, static_cast<int>(column) - 1,
       llvm::SourceMgr::DK_Error, message.str(), lineText, /*Ranges=*/{});
   diagnostic.print(/*ProgName=*/nullptr, llvm::errs());
-}
-
-void InputError::log(llvm::raw_ostream &os) const {
-  os << "offset " << offset << ": " << message;
-}
-
-std::error_code InputError::convertToErrorCode() const {
-  return llvm::inconvertibleErrorCode();
-}
-
-llvm::Error korvi::tool::makeInputError(StringRef text, const char *at,
-                                        const Twine &message) {
-  return llvm::make_error<InputError>(static_cast<size_t>(at - text.data()),
-                                      message);
 }
 
 //===----------------------------------------------------------------------===//
@@ -97,8 +81,8 @@ void InputFile::reportError(unsigned line, unsigned column,
 void InputFile::report(llvm::Error error) const {
   llvm::handleAllErrors(
       std::move(error),
-      [&](const InputError &inputError) {
-        reportError(inputError.getOffset(), inputError.getMessage());
+      [&](const korvi::TextParseError &textError) {
+        reportError(textError.getOffset(), textError.getMessage());
       },
       [&](const llvm::ErrorInfoBase &other) {
         tool::reportError(other.message());

@@ -19,6 +19,8 @@
 #ifndef KORVI_TOOL_COMMANDLINE_H
 #define KORVI_TOOL_COMMANDLINE_H
 
+#include "korvi/support/TextParseError.h"
+
 #include "llvm/ADT/ArrayRef.h"
 #include "llvm/ADT/SmallVector.h"
 #include "llvm/ADT/StringRef.h"
@@ -51,33 +53,6 @@ void reportError(const llvm::Twine &message);
 void reportErrorAt(llvm::StringRef fileName, unsigned line, unsigned column,
                    llvm::StringRef lineText, const llvm::Twine &message);
 
-/// An error at a byte offset of an input, for readers that do not know how
-/// their caller names and shows the input. `InputFile::report` prints it with
-/// its position.
-class InputError : public llvm::ErrorInfo<InputError> {
-public:
-  static char ID;
-
-  InputError(size_t offset, const llvm::Twine &message)
-      : offset(offset), message(message.str()) {}
-
-  /// The byte offset of the fault in the input.
-  size_t getOffset() const { return offset; }
-  /// What is wrong, without a position.
-  llvm::StringRef getMessage() const { return message; }
-
-  void log(llvm::raw_ostream &os) const override;
-  std::error_code convertToErrorCode() const override;
-
-private:
-  size_t offset;
-  std::string message;
-};
-
-/// Returns an `InputError` at the offset of `at` in `text`.
-llvm::Error makeInputError(llvm::StringRef text, const char *at,
-                           const llvm::Twine &message);
-
 /// An input file read whole into memory, named as errors name it: the path,
 /// or "<stdin>" for "-".
 class InputFile {
@@ -99,8 +74,8 @@ public:
   /// Reports `message` at the 1-based `line` and `column` of the buffer.
   void reportError(unsigned line, unsigned column,
                    const llvm::Twine &message) const;
-  /// Reports `error`: an `InputError` at its position, anything else as an
-  /// error without one.
+  /// Reports `error`: a `korvi::TextParseError` (or one derived from it) at
+  /// its position, anything else as an error without one.
   void report(llvm::Error error) const;
 
 private:

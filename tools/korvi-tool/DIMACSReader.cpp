@@ -61,7 +61,7 @@ public:
 
 private:
   llvm::Error error(Position position, const llvm::Twine &message) const {
-    return makeInputError(text, position.at, message);
+    return korvi::makeTextParseError(text, position.at, message);
   }
   Position positionOf(StringRef token) const {
     return {lineNumber, token.data()};

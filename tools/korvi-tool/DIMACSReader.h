@@ -34,8 +34,8 @@ struct DIMACSFormula {
   std::vector<int> literals;
 };
 
-/// Parses the DIMACS text `text`. On malformed input returns an `InputError`
-/// at the first fault.
+/// Parses the DIMACS text `text`. On malformed input returns a
+/// `korvi::TextParseError` at the first fault.
 llvm::Expected<DIMACSFormula> parseDIMACS(llvm::StringRef text);
 
 } // namespace korvi::tool

@@ -139,9 +139,7 @@ int korvi::tool::runJSONToAttrCommand(llvm::ArrayRef<llvm::StringRef> args) {
   llvm::Expected<mlir::Attribute> read =
       parseJSONToAttribute(&context, input->getBuffer());
   if (!read) {
-    llvm::handleAllErrors(read.takeError(), [&](const JSONParseError &error) {
-      input->reportError(error.getOffset(), error.getMessage());
-    });
+    input->report(read.takeError());
     return kDataErrorExitCode;
   }
   mlir::Attribute attr = *read;

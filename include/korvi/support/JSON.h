@@ -18,6 +18,8 @@
 #ifndef KORVI_SUPPORT_JSON_H
 #define KORVI_SUPPORT_JSON_H
 
+#include "korvi/support/TextParseError.h"
+
 #include "mlir/IR/Attributes.h"
 #include "mlir/Support/LLVM.h"
 #include "mlir/Support/LogicalResult.h"
@@ -40,27 +42,25 @@ constexpr unsigned kMaxJSONNestingDepth = 1024;
 /// first byte that cannot be read (or the end of the text): a 1-based line and
 /// column (counted in bytes from the last line feed) and a 0-based byte
 /// offset. Printed as "[LINE:COLUMN, byte=OFFSET]: MESSAGE".
-class JSONParseError : public llvm::ErrorInfo<JSONParseError> {
+///
+/// It is a `TextParseError`, so callers that render the errors of every text
+/// reader alike handle it as one.
+class JSONParseError : public llvm::ErrorInfo<JSONParseError, TextParseError> {
 public:
   static char ID;
 
   JSONParseError(llvm::StringRef message, unsigned line, unsigned column,
                  size_t offset)
-      : message(message), line(line), column(column), offset(offset) {}
+      : ErrorInfo(offset, message), line(line), column(column) {}
 
-  llvm::StringRef getMessage() const { return message; }
   unsigned getLine() const { return line; }
   unsigned getColumn() const { return column; }
-  size_t getOffset() const { return offset; }
 
   void log(llvm::raw_ostream &os) const override;
-  std::error_code convertToErrorCode() const override;
 
 private:
-  std::string message;
   unsigned line;
   unsigned column;
-  size_t offset;
 };
 
 /// Reads `text` as one JSON document under the grammar of RFC 8259: UTF-8
