@@ -1,5 +1,9 @@
 //===- BackedgeBuilderBench.cpp - Backedge and value mapper benchmarks ----===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // The cost of creating, setting and clearing backedges and of value mapper
 // lookups, over a range of sizes so that the growth can be read off.
 //

@@ -1,5 +1,9 @@
 //===- FVIntBench.cpp - Four-valued integer conversion benchmarks ---------===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // Digit-string conversions of FVInt next to llvm::APInt's own conversions of
 // the same values (arguments: bit width, radix), and each four-valued
 // operation on fully known values next to the same APInt operation and on

@@ -1,5 +1,9 @@
 //===- InstanceGraphBench.cpp - Instance hierarchy benchmarks -------------===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // Construction of the instance graph with and without threads, the top-level
 // and ancestry queries on deep and wide hierarchies, and instance counts
 // against the path lists they stand for.

@@ -1,5 +1,9 @@
 //===- JSONBench.cpp - JSON and attribute conversion benchmarks -----------===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // Converts generated JSON documents to attributes and back: straight from
 // the text with the one-pass reader, and through an `llvm::json::Value` tree,
 // next to `llvm::json::parse` and this library's reader into a tree alone on

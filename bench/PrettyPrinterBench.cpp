@@ -1,5 +1,9 @@
 //===- PrettyPrinterBench.cpp - Pretty printer throughput and footprint ---===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // Lays out a stream of a million tokens shaped like printed IR (modules of
 // operations with operand lists, attribute dictionaries and types, nested
 // groups and breaks), each string with a text of its own, at margin 80: as it

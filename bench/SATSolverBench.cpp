@@ -1,5 +1,9 @@
 //===- SATSolverBench.cpp - The SAT solvers against their own APIs --------===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // Solves the same fixed-seed CNF formulas through `IncrementalSATSolver` and
 // directly through the C++ API of the solver behind each backend, doing the
 // same calls in the same process, to show what the layer costs: random 3-SAT

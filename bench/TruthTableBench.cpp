@@ -1,5 +1,9 @@
 //===- TruthTableBench.cpp - Speed of NPN canonical forms and ISOP --------===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // Canonical forms for 3 to 6 inputs (and a two-output table), the four-input
 // NPN table, and ISOP extraction for 6 to 12 variables, all on fixed-seed
 // random functions.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
 """Tabulates the FVInt operation benchmarks: for each operation and width, the
 time of fully known FVInt operands over APInt's, and of operands with unknown
 bits over the fully known ones.

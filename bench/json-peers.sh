@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
 # Runs korvi-tool's JSON subcommands next to python3's json module and jq on
 # the same generated documents of 1, 10 and 50 MB, in one run, and prints the
 # median wall time and peak resident memory of each, with the ratios:

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
 # Peak memory and time of `korvi-tool pretty` on inputs of growing size made
 # of short tokens: bench/pretty-tool-memory.sh [KORVI_TOOL [MEGABYTES...]].
 # The command lays its input out as it reads it, so its peak should not grow

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
 """Runs `korvi-tool sat` and the solver binaries on the same DIMACS files.
 
 Usage: sat-vs-solvers.py KORVI_TOOL [--repetitions N] [--work-dir DIR]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
 # Start-up time of the tools: times many calls of `korvi-tool options`,
 # `korvi-tool sat` on a one-clause formula and `korvi-opt` on an empty module
 # with hyperfine, beside /bin/true and the cadical binary on the same formula:

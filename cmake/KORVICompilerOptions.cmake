@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
 # Warning, exception, RTTI, assertion and sanitizer flags of the project's own
 # targets. None of them is exported: a consumer of the installed package gets
 # include directories and libraries, nothing else.

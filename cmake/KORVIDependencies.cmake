@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
 # Locates LLVM and MLIR 22 and checks that LLVM carries its Z3 backend.
 
 # MLIR's package version file accepts only requests that name its minor version

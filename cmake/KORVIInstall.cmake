@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
 # Installs the headers, the library, the tools and the KORVI CMake package.
 
 include(CMakePackageConfigHelpers)

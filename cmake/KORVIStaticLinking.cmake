@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
 # Static linking of the tools against LLVM's and MLIR's component libraries.
 #
 # Loading the shared libLLVM.so and libMLIR.so costs a tool tens of

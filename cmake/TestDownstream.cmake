@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
 # Installs the build tree into a temporary prefix, then configures, builds and
 # runs examples/downstream against that installation: its driver runs the
 # library's pass and its own over input.mlir and must print

@@ -1,5 +1,9 @@
 //===- AttrToJSONFuzzer.cpp - Fuzz korvi-tool's attr-to-json path ---------===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // Runs arbitrary text through what `korvi-tool attr-to-json` does with it: the
 // nesting guard, MLIR's attribute parser for text the guard lets through, and
 // the conversion to JSON. Nothing may crash (the parser must never run out of

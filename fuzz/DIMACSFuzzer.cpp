@@ -1,5 +1,9 @@
 //===- DIMACSFuzzer.cpp - Fuzz the DIMACS reader of korvi-tool sat --------===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // Reads arbitrary text as a DIMACS CNF formula. Reading must never crash, a
 // fault must be reported within the text, and a formula it accepts must hold as
 // many clauses as its header declares, each closed by 0, with every variable

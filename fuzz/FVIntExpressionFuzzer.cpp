@@ -1,5 +1,9 @@
 //===- FVIntExpressionFuzzer.cpp - Fuzz korvi-tool fvint's expressions ----===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // Evaluates arbitrary text as a constant expression. Evaluation must never
 // crash, an error must be reported within the text, and a value must come with
 // nothing reported.

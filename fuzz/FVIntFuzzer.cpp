@@ -1,5 +1,9 @@
 //===- FVIntFuzzer.cpp - Fuzz four-valued digit strings -------------------===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // The first byte picks a radix from 2 to 36 (and the letter case used when
 // printing), the rest is read as digits. Reading must never crash. A value
 // read must print in every power-of-two radix that can represent it, and the

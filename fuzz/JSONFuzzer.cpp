@@ -1,5 +1,9 @@
 //===- JSONFuzzer.cpp - Fuzz the conversion between JSON and attributes ---===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // Reads arbitrary text as JSON both ways: straight into an attribute, and
 // into an `llvm::json::Value` that is then converted. The two must agree on
 // the error or on the attribute. The attribute is converted back: the JSON

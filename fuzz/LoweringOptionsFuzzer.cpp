@@ -1,5 +1,9 @@
 //===- LoweringOptionsFuzzer.cpp - Fuzz the option-string parser ----------===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // Parses arbitrary text as a lowering-option string. Parsing must not crash,
 // must report at most one message per item (exactly as many as the items give
 // when parsed one by one), and the canonical string of the result must parse

@@ -1,5 +1,9 @@
 //===- PrettyPrinterFuzzer.cpp - Fuzz the pretty printer on token streams -===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // Turns arbitrary bytes into a printer configuration and a stream of strings,
 // breaks, groups and callbacks, and lays it out twice, with and without a
 // listener. The layout must not crash and must be the same both times. Laid

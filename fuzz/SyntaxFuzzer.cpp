@@ -1,5 +1,9 @@
 //===- SyntaxFuzzer.cpp - Fuzz the test dialect's custom syntax -----------===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // Parses arbitrary text as IR of the test dialect, whose operations use the
 // library's custom directives, and prints what parses. Parsing reports errors
 // through diagnostics; it must never crash. Whatever parses and verifies must

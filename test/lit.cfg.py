@@ -1,4 +1,5 @@
 # -*- Python -*-
+# SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
 # The lit suite of the KORVI support library: korvi-opt over the test dialect,
 # korvi-tool over value inputs, both checked with FileCheck.
 

@@ -1,5 +1,9 @@
 //===- StandardStreams.h - Standard streams of the tools --------*- C++ -*-===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // What the tools' main functions do first, before they open any file.
 //
 //===----------------------------------------------------------------------===//

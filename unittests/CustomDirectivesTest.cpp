@@ -1,5 +1,9 @@
 //===- CustomDirectivesTest.cpp - Custom assembly directive tests ---------===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // The printers walk their two lists only as far as the shorter one reaches.
 // Verified IR never has lists of different lengths, so these cases are built
 // directly and printed without verification.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
 # Configures and builds the project: utils/build.sh [BUILD_DIR [CMAKE_ARGS...]].
 # The build directory defaults to build/ in the source tree.
 set -euo pipefail

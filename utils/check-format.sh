@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
 # Fails if any tracked C++ source is not formatted as .clang-format says.
 set -euo pipefail
 
@@ -10,3 +11,18 @@ if ! clang_format=$(command -v clang-format-22 || command -v clang-format); then
 fi
 git ls-files -z '*.h' '*.cpp' | xargs -0 "$clang_format" --dry-run -Werror
 echo "check-format: every C++ source is formatted"
+
+# Every source carries the licence line in its banner.
+missing=$(git ls-files '*.h' '*.cpp' '*.c' '*.td' '*.py' '*.sh' '*.cmake' \
+  '*CMakeLists.txt' '*.in' .ci/run |
+  while read -r file; do
+    head -n 8 "$file" | grep -q 'SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception' ||
+      echo "$file"
+  done)
+if [ -n "$missing" ]; then
+  echo "check-format: these sources lack the SPDX-License-Identifier line" \
+    "in their banner:" >&2
+  echo "$missing" >&2
+  exit 1
+fi
+echo "check-format: every source carries its licence line"

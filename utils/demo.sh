@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
 # Builds the tools and runs the demo: every script in examples/demo/, in order,
 # with KORVI_OPT, KORVI_TOOL and EXAMPLES naming the tools and the inputs.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
 # Builds the libFuzzer targets with clang-22 under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then runs each for a bounded time with a fixed
 # seed, starting from its committed corpus: utils/fuzz.sh [SECONDS [BUILD_DIR]].

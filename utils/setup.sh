@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
 # Installs the Debian packages the project builds and tests with, when any is
 # missing. Does nothing (and needs no network) when all are present.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
 # Builds the project and runs every test (GoogleTest programs, the lit suite
 # and the downstream package check): utils/test.sh [BUILD_DIR [CMAKE_ARGS...]].
 set -euo pipefail

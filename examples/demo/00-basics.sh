@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
 # The version line every generated file starts with, and the procedural-region
 # checks a dialect's verifier runs.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
 # The instance hierarchy of a small design: its top-level modules, every
 # module's instance paths from the root and from inside @Core, the number of
 # instances of every module, and a picture of the hierarchy drawn by Graphviz.

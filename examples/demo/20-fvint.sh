@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
 # Four-valued constants: each constant as written and as korvi-opt prints it
 # back, with the width its text or its type gives it, and the diagnostics for
 # malformed constants; then constant expressions evaluated by korvi-tool fvint.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
 # The SystemVerilog lowering options: an option string in canonical form, the
 # messages for faulty items, and the options stored on a module.
 set -euo pipefail

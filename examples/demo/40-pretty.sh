@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
 # The pretty printer laying out one text at two margins: '(' groups fill their
 # lines, '[' groups break at every break once they do not fit, '{' groups never
 # break, '@' aligns broken lines after the bracket, '^' is a blank that is text,

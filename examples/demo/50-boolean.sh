@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
 # Boolean functions from their truth tables: the NPN canonical form of a
 # four-input AND, and irredundant sums of products of a multiplexer, readable
 # and as a Berkeley PLA file.

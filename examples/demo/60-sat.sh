@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
 # DIMACS CNF through the library's incremental SAT solvers, CaDiCaL (the
 # default where it is built in) and Z3: answers in the SAT competition's form
 # (exit code 10 satisfiable, 20 unsatisfiable, 0 unknown), assumptions for one

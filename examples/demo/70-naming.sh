@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
 # Backedges still in use when their builder is cleared, and which of two
 # candidate names survives a merge.
 set -euo pipefail

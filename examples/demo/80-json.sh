@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
 # Attribute trees to JSON and back: every JSON kind becomes an attribute
 # (strings holding JSON are unwrapped, integral numbers become i64), and
 # attributes without a JSON form are reported.

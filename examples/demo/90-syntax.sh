@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
 # Custom assembly directives: the compact text as written and printed back,
 # and the attributes it really stores.
 set -euo pipefail

@@ -1,5 +1,9 @@
 //===- korvi-downstream-opt.cpp - A downstream user of the library --------===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // An mlir-opt style driver of a project that uses the installed KORVI support
 // library: it registers the library's passes next to one of its own, which
 // derives from the library's polymorphic SymbolCacheBase and finds its own

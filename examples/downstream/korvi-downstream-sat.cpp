@@ -1,5 +1,9 @@
 //===- korvi-downstream-sat.cpp - A downstream user of the SAT solvers ----===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // Solves a small formula with every backend the installed library offers and
 // checks that the CaDiCaL backend is there exactly when the package says so
 // (KORVI_HAS_CADICAL, passed in by the build). Exits with 0 when all is well.

@@ -1,4 +1,10 @@
 //===- CustomDirectives.cpp - Custom assembly directives ------------------===//
+//
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
+//===----------------------------------------------------------------------===//
 
 #include "korvi/support/CustomDirectives.h"
 

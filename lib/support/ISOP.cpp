@@ -1,5 +1,9 @@
 //===- ISOP.cpp - Sums of products and ISOP extraction --------------------===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // Three engines give the same irredundant sums of products: the recursion on
 // one machine word (at most six variables), the recursion on arrays of words
 // (more than six variables), and the plain recursion on full-width `APInt`

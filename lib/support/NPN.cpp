@@ -1,5 +1,9 @@
 //===- NPN.cpp - NPN canonical forms and the four-input table -------------===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // Three engines give the same canonical forms: the search on one machine word
 // (tables of at most 64 bits), the search on `APInt` tables (any size), and
 // the precomputed table of all four-input, single-output functions.

@@ -1,5 +1,9 @@
 //===- PrettyPrinter.cpp - Oppen-style pretty printer ---------------------===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // The engine keeps two running totals: `rightTotal`, the length of the text
 // entered into the buffer, and `leftTotal`, the length of the text printed
 // from it. A pending `Begin` or `Break` is buffered with minus `rightTotal` as

@@ -1,5 +1,9 @@
 //===- TruthTableReference.h - NPN and ISOP on APInt tables -----*- C++ -*-===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // The canonical-form search and the ISOP recursion written directly on
 // full-width `APInt` tables. They are the plain engines that the one-word and
 // multi-word ones are checked and measured against; the NPN search also serves

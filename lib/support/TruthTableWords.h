@@ -1,5 +1,9 @@
 //===- TruthTableWords.h - Six-variable tables in one word ------*- C++ -*-===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // The variable masks of tables of at most six variables, which fit one 64-bit
 // word. Shared by the truth-table, NPN and ISOP sources; not installed.
 //

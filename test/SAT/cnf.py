@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
 """Generators of CNF formulas, shared by the SAT tests and benchmarks.
 
 Usage: cnf.py PIGEONS HOLES

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
 """Cross-checks `korvi-tool sat` against an independent SAT solver.
 
 Usage: cross-check.py KORVI_TOOL OTHER_SOLVER WORK_DIR [KORVI_TOOL_OPTION...]

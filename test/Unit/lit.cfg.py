@@ -1,4 +1,5 @@
 # -*- Python -*-
+# SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
 # The GoogleTest programs of unittests/, one lit test per test case.
 
 import os

@@ -1,5 +1,9 @@
 //===- korvi-opt.cpp - The KORVI optimizer driver -------------------------===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // An mlir-opt style driver over the builtin dialect and the test dialect, with
 // the test passes and the library's passes registered.
 //

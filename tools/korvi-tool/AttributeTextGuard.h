@@ -1,5 +1,9 @@
 //===- AttributeTextGuard.h - Limits on attribute text ----------*- C++ -*-===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // MLIR's attribute parser recurses once per level of bracket nesting and once
 // per operator of an affine expression, so text nested deep enough exhausts
 // the stack. The guard finds such text before the parser sees it.

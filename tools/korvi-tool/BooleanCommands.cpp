@@ -1,5 +1,9 @@
 //===- BooleanCommands.cpp - The npn and isop subcommands -----------------===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // `korvi-tool npn HEX --inputs N [--outputs M]` prints the NPN canonical form
 // of a truth table; `korvi-tool isop HEX --inputs N [--pla]` prints an
 // irredundant sum of products of a single-output table, readably or as a

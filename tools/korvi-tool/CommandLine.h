@@ -1,5 +1,8 @@
-//===- CommandLine.h - Arguments, inputs and errors of korvi-tool -*- C++
-//-*-===//
+//===- CommandLine.h - korvi-tool arguments, inputs, errors -----*- C++ -*-===//
+//
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
 //
 // The command-line convention every korvi-tool subcommand follows:
 //

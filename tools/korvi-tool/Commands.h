@@ -1,5 +1,9 @@
 //===- Commands.h - Subcommands of korvi-tool -------------------*- C++ -*-===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // Each subcommand takes the arguments that follow its name and returns the
 // process exit code. Each declares its arguments with an `ArgumentParser`.
 //

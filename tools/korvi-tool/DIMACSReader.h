@@ -1,5 +1,9 @@
 //===- DIMACSReader.h - Reader of DIMACS CNF text ---------------*- C++ -*-===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // Reads a CNF formula in the DIMACS format: comment lines starting with "c",
 // one header "p cnf <variables> <clauses>", then the clauses as literals
 // separated by white space, each clause terminated by 0 and free to span

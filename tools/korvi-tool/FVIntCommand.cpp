@@ -1,5 +1,9 @@
 //===- FVIntCommand.cpp - The 'fvint' subcommand of korvi-tool ------------===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // `korvi-tool fvint 'EXPRESSION'` evaluates a constant SystemVerilog
 // expression over four-valued literals and prints its value as a sized
 // binary literal, or in the hexadecimal or decimal form a simulator's `%h`

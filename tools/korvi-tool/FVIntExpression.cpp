@@ -1,5 +1,9 @@
 //===- FVIntExpression.cpp - Constant SystemVerilog expressions -----------===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // A lexer, a precedence-climbing parser that builds a small expression tree
 // with the self-determined width and signedness of every node, and an
 // evaluator that sizes context-determined operands to the width and

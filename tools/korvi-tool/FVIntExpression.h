@@ -1,5 +1,9 @@
 //===- FVIntExpression.h - Constant SystemVerilog expressions ---*- C++ -*-===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // Evaluates constant SystemVerilog expressions over four-valued literals with
 // the language's rules for expression widths and signedness.
 //

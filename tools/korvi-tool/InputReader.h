@@ -1,5 +1,9 @@
 //===- InputReader.h - Read an input as it comes ----------------*- C++ -*-===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // Reads a file or standard input in blocks, for subcommands whose memory must
 // not grow with the size of their input.
 //

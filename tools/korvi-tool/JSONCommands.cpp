@@ -1,5 +1,9 @@
 //===- JSONCommands.cpp - json-to-attr and attr-to-json subcommands -------===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // `korvi-tool json-to-attr FILE` reads a JSON document and prints the
 // attribute it converts to; `korvi-tool attr-to-json ATTRIBUTE` (or
 // `--file FILE`) parses an attribute and prints its JSON form.

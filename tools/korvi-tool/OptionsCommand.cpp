@@ -1,5 +1,9 @@
 //===- OptionsCommand.cpp - The 'options' subcommand of korvi-tool --------===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // `korvi-tool options 'TEXT'` prints the canonical form of the lowering option
 // string TEXT. Each faulty item is reported on stderr together with the item
 // it concerns, and makes the command exit with 1.

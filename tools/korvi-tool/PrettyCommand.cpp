@@ -1,5 +1,9 @@
 //===- PrettyCommand.cpp - The 'pretty' subcommand ------------------------===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // `korvi-tool pretty [--margin N] FILE` lays out a small token language with
 // the pretty printer and writes the text to stdout ("-" reads stdin):
 //

@@ -1,5 +1,9 @@
 //===- SATCommand.cpp - The 'sat' subcommand of korvi-tool ----------------===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // `korvi-tool sat FILE|- [--assume LITS] [--solver cadical|z3] [--conflicts N]`
 // solves a DIMACS CNF formula with one of the library's incremental SAT
 // solvers and prints the answer in the SAT competition's form: "s SATISFIABLE"

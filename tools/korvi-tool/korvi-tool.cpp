@@ -1,5 +1,9 @@
 //===- korvi-tool.cpp - Command line for the library's value services -----===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // `korvi-tool <subcommand> [arguments]` runs one of the library's value-level
 // services (options strings, truth tables, SAT, JSON) on its arguments.
 //

@@ -1,5 +1,9 @@
 //===- BackedgeBuilder.h - Backedges and the value mapper ---*- C++ -*-===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // Placeholder values for IR that is built out of order: a value can be used
 // before the operation that defines it exists, and is set to the real value
 // later. The value mapper maps the values of old IR to their replacements and

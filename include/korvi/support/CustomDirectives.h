@@ -1,5 +1,9 @@
 //===- CustomDirectives.h - Custom assembly directives ----------*- C++ -*-===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // Parse and print routines that dialect assembly formats call as custom
 // directives: implicit names, optional second types, keyword booleans,
 // invertible operand lists and initializer lists. Each parser reports only

@@ -1,5 +1,9 @@
 //===- Debug.h - Banners framing debug output -------------------*- C++ -*-===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // Banners that frame sections of output on LLVM's debug stream.
 //
 //===----------------------------------------------------------------------===//

@@ -1,5 +1,9 @@
 //===- FVInt.h - Four-valued integers ---------------------------*- C++ -*-===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // An arbitrary-width integer whose bits take the four logic values of hardware
 // description languages (0, 1, X and Z), its digit-string forms, and the form
 // in which dialects write four-valued constants in MLIR assembly.

@@ -1,5 +1,9 @@
 //===- FieldRef.h - A reference to a field inside a value -------*- C++ -*-===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // A `FieldRef` names one field of an aggregate value: the value together with
 // a field ID numbering the value's fields.
 //

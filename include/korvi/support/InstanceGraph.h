@@ -1,5 +1,9 @@
 //===- InstanceGraph.h - Instance hierarchy ---------------------*- C++ -*-===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // The instance graph models a design's module hierarchy: one node per module
 // name and one record per pair of an instance operation and a module name it
 // references. The graph sees operations only through `ModuleOpInterface` and

@@ -1,5 +1,9 @@
 //===- InstanceGraphInterfaces.td - Module and instance ops -*- tablegen -*-===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // The op interfaces through which the instance graph of
 // korvi/support/InstanceGraph.h sees a dialect's module and instance
 // operations.

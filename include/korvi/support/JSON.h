@@ -1,5 +1,9 @@
 //===- JSON.h - JSON and attribute conversion -------------------*- C++ -*-===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // Conversion of attribute trees to JSON and back, so that they can be
 // exchanged with tools outside MLIR. Dictionaries, arrays, booleans, strings,
 // integers and floats have a JSON form; JSON values of every kind become

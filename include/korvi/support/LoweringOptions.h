@@ -1,5 +1,9 @@
 //===- LoweringOptions.h - SystemVerilog lowering options -------*- C++ -*-===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // `LoweringOptions` holds the switches that steer how hardware IR is lowered
 // to, and printed as, SystemVerilog. It reads and writes the option string
 // (comma-separated items, each a flag name or a `key=value` pair) and stores it

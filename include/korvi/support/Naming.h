@@ -1,5 +1,9 @@
 //===- Naming.h - Name choice and name hints ---*- C++ -*-===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // Heuristics that decide which of two candidate names survives when
 // operations are merged or replaced, and the carrying of "sv.namehint" across
 // replacements.

@@ -1,4 +1,10 @@
 //===- Passes.h - Passes of the KORVI support library -----------*- C++ -*-===//
+//
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
+//===----------------------------------------------------------------------===//
 
 #ifndef KORVI_SUPPORT_PASSES_H
 #define KORVI_SUPPORT_PASSES_H

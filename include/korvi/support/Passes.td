@@ -1,5 +1,9 @@
 //===- Passes.td - Passes of the KORVI support library -----*- tablegen -*-===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // The passes that korvi::registerPasses() (korvi/support/Passes.h) registers
 // with MLIR's pass registry.
 //

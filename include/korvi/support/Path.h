@@ -1,4 +1,10 @@
 //===- Path.h - Output paths and output files -------------------*- C++ -*-===//
+//
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
+//===----------------------------------------------------------------------===//
 
 #ifndef KORVI_SUPPORT_PATH_H
 #define KORVI_SUPPORT_PATH_H

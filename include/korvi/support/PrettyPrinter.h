@@ -1,5 +1,9 @@
 //===- PrettyPrinter.h - Oppen-style pretty printer -------------*- C++ -*-===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // A streaming layout engine that breaks a stream of tokens into lines that fit
 // a margin, in the manner of Oppen's pretty printer. The caller feeds tokens
 // one at a time; the engine buffers only as much lookahead as it needs to

@@ -1,5 +1,9 @@
 //===- ProceduralRegion.h - Procedural region traits ------------*- C++ -*-===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // Operations whose regions hold procedural code carry `ProceduralRegion`;
 // those whose regions hold non-procedural code carry `NonProceduralRegion`.
 // Operations legal on one side only call the verifiers below.

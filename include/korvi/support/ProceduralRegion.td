@@ -1,5 +1,9 @@
 //===- ProceduralRegion.td - Procedural region traits ------*- tablegen -*-===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // ODS declarations of the traits of korvi/support/ProceduralRegion.h.
 //
 //===----------------------------------------------------------------------===//

@@ -1,5 +1,9 @@
 //===- SATSolver.h - CNF encodings and SAT solvers -------------*- C++ -*-===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // Literals follow the DIMACS convention: variables are positive `int`s
 // numbered from 1, a literal is v or -v, and a clause is an array of literals
 // without a terminating 0.

@@ -1,5 +1,9 @@
 //===- SymbolCache.h - Base of symbol caches --------------------*- C++ -*-===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // `SymbolCacheBase` fixes how a symbol cache is filled from the IR and leaves
 // the storage to derived classes.
 //

@@ -1,5 +1,9 @@
 //===- TextParseError.h - Errors at a position of a text input --*- C++ -*-===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // The error that every reader of text in this library returns: what is wrong,
 // and the byte offset in the input where it was found. A reader knows the
 // text it was given but not how its caller names or shows it, so it reports

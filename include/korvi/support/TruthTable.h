@@ -1,5 +1,9 @@
 //===- TruthTable.h - Truth tables, NPN forms and ISOP ----------*- C++ -*-===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // Boolean functions as truth tables: the multi-output table value, variable
 // masks and cofactors of single-output tables, NPN canonical forms (with a
 // precomputed table for four-input functions), and sums of products with

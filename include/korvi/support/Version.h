@@ -1,5 +1,9 @@
 //===- Version.h - Version text of the KORVI support library ----*- C++ -*-===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // The version text of the library and the comment line that generated files
 // start with.
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
 """Checks `korvi-tool fvint` bit for bit against Icarus Verilog.
 
 Generates random constant expressions over random four-valued literals

@@ -1,5 +1,9 @@
 //===- TestDialect.td - The test dialect -------------------*- tablegen -*-===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // A dialect whose operations use the library the way hardware dialects do, for
 // the lit suite and the unit tests.
 //

@@ -1,4 +1,10 @@
 //===- TestFVIntOps.td - Four-valued constants -------------*- tablegen -*-===//
+//
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
+//===----------------------------------------------------------------------===//
 
 def Test_FVIntConstantOp : Test_Op<"fvint_constant"> {
   let summary = "A four-valued integer constant";

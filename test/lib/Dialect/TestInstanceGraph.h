@@ -1,4 +1,10 @@
 //===- TestInstanceGraph.h - An instance graph with a root ------*- C++ -*-===//
+//
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
+//===----------------------------------------------------------------------===//
 
 #ifndef KORVI_TEST_INSTANCEGRAPH_H
 #define KORVI_TEST_INSTANCEGRAPH_H

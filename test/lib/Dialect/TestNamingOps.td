@@ -1,4 +1,10 @@
 //===- TestNamingOps.td - Operations with declared names ---*- tablegen -*-===//
+//
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
+//===----------------------------------------------------------------------===//
 
 //===----------------------------------------------------------------------===//
 // Names

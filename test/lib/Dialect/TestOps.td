@@ -1,4 +1,10 @@
 //===- TestOps.td - Operations of the test dialect ---------*- tablegen -*-===//
+//
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
+//===----------------------------------------------------------------------===//
 
 #ifndef KORVI_TEST_OPS_TD
 #define KORVI_TEST_OPS_TD

@@ -1,5 +1,9 @@
 //===- TestInstanceGraphPasses.cpp - Instance graph passes ----------------===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // Passes that print, on standard output, the instance graph of the top-level
 // module, its top-level modules, ancestry answers, instance paths and instance
 // counts, and one that draws the graph as Graphviz DOT.

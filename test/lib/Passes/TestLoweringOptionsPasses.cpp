@@ -1,5 +1,9 @@
 //===- TestLoweringOptionsPasses.cpp - Lowering options on a module -------===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // A pass that reads the lowering options stored on the top-level module,
 // reporting faulty items as errors, and stores their canonical form back.
 //

@@ -1,5 +1,9 @@
 //===- TestMiscPasses.cpp - Symbol cache and procedural region passes -----===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // Passes that report, as remarks, what the symbol cache collects and which
 // operations sit in procedural regions.
 //

@@ -1,5 +1,9 @@
 //===- TestNamingPasses.cpp - Backedge and naming passes ------------------===//
 //
+// Part of the KORVI project, under the Apache License v2.0 with LLVM
+// Exceptions. See LICENSE.TXT for license information.
+// SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
+//
 // Passes that build backedges as an operation's attributes describe, report
 // which name survives between two operations, and replace operations while
 // carrying their name hints.
