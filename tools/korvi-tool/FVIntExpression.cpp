@@ -80,6 +80,8 @@ enum class Op {
   WildcardNe,
   LogicalAnd,
   LogicalOr,
+  // A chain of binary operators of one precedence, evaluated from the left.
+  Chain,
   // Others.
   Conditional,
   Concat,
@@ -99,6 +101,10 @@ struct Node {
   FVInt value;
   /// A replication's count.
   uint64_t count = 0;
+  /// A chain's operators: `chainOps[i]` stands between operands i and i + 1.
+  llvm::SmallVector<Op, 1> chainOps;
+  /// A chain's precedence.
+  unsigned precedence = 0;
   llvm::SmallVector<std::unique_ptr<Node>, 2> operands;
   /// The number of operators on the longest path from this node down to a
   /// literal.
@@ -175,7 +181,35 @@ std::optional<Op> getUnaryOperator(StringRef token) {
       .Default(std::nullopt);
 }
 
-bool isComparison(Op op) { return op >= Op::Lt && op <= Op::WildcardNe; }
+/// How a chain of binary operators of one precedence sizes its operands.
+enum class ChainKind {
+  /// Every operand takes the width and signedness of the context.
+  Arithmetic,
+  /// The first operand takes the context's type, the others (shift amounts
+  /// and exponents) are self-determined.
+  LeftContext,
+  /// Each comparison sizes its two operands among themselves; the result is
+  /// one unsigned bit.
+  Comparison,
+  /// Every operand is self-determined; the result is one unsigned bit.
+  Logical,
+};
+
+ChainKind getChainKind(unsigned precedence) {
+  switch (precedence) {
+  case 12: // **
+  case 9:  // << >> <<< >>>
+    return ChainKind::LeftContext;
+  case 8: // < <= > >=
+  case 7: // == != === !== ==? !=?
+    return ChainKind::Comparison;
+  case 3: // &&
+  case 2: // ||
+    return ChainKind::Logical;
+  default:
+    return ChainKind::Arithmetic;
+  }
+}
 
 /// A token: a number (a whole literal), a system function name, an operator
 /// or the end of the text.
@@ -252,7 +286,10 @@ private:
     node->isSigned = isSigned;
     return node;
   }
-  NodePtr makeBinary(Op op, SMLoc at, NodePtr lhs, NodePtr rhs);
+  /// Adds `rhs` with the operator `binary` at `at` to the chain that `lhs`
+  /// is or starts.
+  NodePtr extendChain(NodePtr lhs, BinaryOperator binary, SMLoc at,
+                      NodePtr rhs);
   /// Sets the depth of `node` from its operands; reports a tree deeper than
   /// `kMaxDepth` and returns null.
   NodePtr checkDepth(NodePtr node);
@@ -273,7 +310,7 @@ private:
   }
 
   /// Rejects replications of zero copies outside a concatenation, and
-  /// concatenations without bits.
+  /// concatenations without bits (IEEE 1800-2017 11.4.12.1).
   bool checkEmptyReplications(const Node &node, bool inConcat);
 
   StringRef text;
@@ -377,23 +414,34 @@ NodePtr Parser::parseExpression() {
   return checkDepth(std::move(node));
 }
 
-NodePtr Parser::makeBinary(Op op, SMLoc at, NodePtr lhs, NodePtr rhs) {
-  uint64_t width;
-  bool isSigned;
-  if (isComparison(op) || op == Op::LogicalAnd || op == Op::LogicalOr) {
-    width = 1;
-    isSigned = false;
-  } else if (op == Op::Pow || (op >= Op::Shl && op <= Op::AShr)) {
-    width = lhs->width;
-    isSigned = lhs->isSigned;
+NodePtr Parser::extendChain(NodePtr lhs, BinaryOperator binary, SMLoc at,
+                            NodePtr rhs) {
+  // Operators of one precedence associate to the left, so a chain of that
+  // precedence on the left, parenthesized or not, takes `rhs` as its next
+  // operand: `(a - b) - c` and `a - b - c` are the same chain.
+  NodePtr chain;
+  if (lhs->op == Op::Chain && lhs->precedence == binary.precedence) {
+    chain = std::move(lhs);
   } else {
-    width = std::max(lhs->width, rhs->width);
-    isSigned = lhs->isSigned && rhs->isSigned;
+    ChainKind kind = getChainKind(binary.precedence);
+    bool isBoolean =
+        kind == ChainKind::Comparison || kind == ChainKind::Logical;
+    chain = makeNode(Op::Chain, at, isBoolean ? 1 : lhs->width,
+                     !isBoolean && lhs->isSigned);
+    chain->precedence = binary.precedence;
+    chain->depth = lhs->depth + 1;
+    chain->operands.push_back(std::move(lhs));
   }
-  NodePtr node = makeNode(op, at, width, isSigned);
-  node->operands.push_back(std::move(lhs));
-  node->operands.push_back(std::move(rhs));
-  return checkDepth(std::move(node));
+  if (getChainKind(binary.precedence) == ChainKind::Arithmetic) {
+    chain->width = std::max(chain->width, rhs->width);
+    chain->isSigned = chain->isSigned && rhs->isSigned;
+  }
+  chain->depth = std::max(chain->depth, rhs->depth + 1);
+  if (chain->depth > kMaxDepth)
+    return failNesting(chain->loc);
+  chain->chainOps.push_back(binary.op);
+  chain->operands.push_back(std::move(rhs));
+  return chain;
 }
 
 NodePtr Parser::parseBinary(unsigned minPrecedence) {
@@ -407,10 +455,12 @@ NodePtr Parser::parseBinary(unsigned minPrecedence) {
     SMLoc at = loc();
     if (!lex())
       return nullptr;
+    // Operators that bind tighter form the right operand; a loop, not
+    // recursion, continues the chain at this precedence.
     NodePtr rhs = parseBinary(binary->precedence + 1);
     if (!rhs)
       return nullptr;
-    lhs = makeBinary(binary->op, at, std::move(lhs), std::move(rhs));
+    lhs = extendChain(std::move(lhs), *binary, at, std::move(rhs));
   }
   return lhs;
 }
@@ -517,6 +567,9 @@ NodePtr Parser::parseBraces() {
   uint64_t count = 1;
   bool isReplication = isOperator("{");
   if (isReplication) {
+    // The count is evaluated now and then dropped, so it is checked now.
+    if (!checkEmptyReplications(*first, /*inConcat=*/false))
+      return nullptr;
     FVInt value = evaluateSelf(*first);
     if (value.hasUnknown())
       return fail(first->loc, "replication count has unknown bits");
@@ -563,11 +616,14 @@ NodePtr Parser::parseBraces() {
 }
 
 bool Parser::checkEmptyReplications(const Node &node, bool inConcat) {
-  if (node.width == 0 && !(inConcat && node.op == Op::Replicate)) {
-    emitError(node.loc, node.op == Op::Replicate
-                            ? "replication of zero copies outside a "
-                              "concatenation"
-                            : "concatenation has no bits");
+  // Other operators of empty operands are empty too; the fault is reported
+  // where the empty operand is.
+  if (node.width == 0 && node.op == Op::Concat) {
+    emitError(node.loc, "concatenation has no bits");
+    return false;
+  }
+  if (node.width == 0 && node.op == Op::Replicate && !inConcat) {
+    emitError(node.loc, "replication of zero copies outside a concatenation");
     return false;
   }
   for (const NodePtr &operand : node.operands)
@@ -713,10 +769,8 @@ FVInt extend(FVInt value, uint64_t width, bool isSigned) {
   return isSigned ? value.sext(width) : value.zext(width);
 }
 
-FVInt evaluateComparison(Op op, const Node &lhs, const Node &rhs) {
-  uint64_t width = std::max(lhs.width, rhs.width);
-  bool isSigned = lhs.isSigned && rhs.isSigned;
-  FVInt a = evaluate(lhs, width, isSigned), b = evaluate(rhs, width, isSigned);
+/// Applies the comparison `op` to operands brought to a common width.
+FVInt compare(Op op, const FVInt &a, const FVInt &b, bool isSigned) {
   switch (op) {
   case Op::Lt:
     return isSigned ? a.slt(b) : a.ult(b);
@@ -741,45 +795,130 @@ FVInt evaluateComparison(Op op, const Node &lhs, const Node &rhs) {
   }
 }
 
+/// Applies the operator `op`, whose operands both take the context's width
+/// and signedness.
+FVInt applyArithmetic(Op op, const FVInt &a, const FVInt &b, bool isSigned) {
+  switch (op) {
+  case Op::Add:
+    return a + b;
+  case Op::Sub:
+    return a - b;
+  case Op::Mul:
+    return a * b;
+  case Op::Div:
+    return isSigned ? a.sdiv(b) : a.udiv(b);
+  case Op::Rem:
+    return isSigned ? a.srem(b) : a.urem(b);
+  case Op::And:
+    return a & b;
+  case Op::Or:
+    return a | b;
+  case Op::Xor:
+    return a ^ b;
+  default:
+    return a.xnor(b);
+  }
+}
+
+/// Applies a shift or a power to `a`, in the context's type, by the
+/// self-determined `amount`.
+FVInt applyLeftContext(Op op, const FVInt &a, const FVInt &amount,
+                       bool isSigned, bool amountIsSigned) {
+  switch (op) {
+  case Op::Pow:
+    return a.pow(amount, isSigned, amountIsSigned);
+  case Op::Shl:
+  case Op::AShl:
+    return a.shl(amount);
+  case Op::LShr:
+    return a.lshr(amount);
+  default:
+    return isSigned ? a.ashr(amount) : a.lshr(amount);
+  }
+}
+
+/// Evaluates a chain from the left, in a loop, so that a long chain costs no
+/// stack.
+FVInt evaluateChain(const Node &node, uint64_t width, bool isSigned) {
+  llvm::ArrayRef<NodePtr> operands = node.operands;
+  llvm::ArrayRef<Op> ops = node.chainOps;
+  switch (getChainKind(node.precedence)) {
+  case ChainKind::Arithmetic: {
+    FVInt result = evaluate(*operands[0], width, isSigned);
+    for (size_t i = 1; i < operands.size(); ++i)
+      result =
+          applyArithmetic(ops[i - 1], result,
+                          evaluate(*operands[i], width, isSigned), isSigned);
+    return result;
+  }
+  case ChainKind::LeftContext: {
+    FVInt result = evaluate(*operands[0], width, isSigned);
+    for (size_t i = 1; i < operands.size(); ++i)
+      result = applyLeftContext(ops[i - 1], result, evaluateSelf(*operands[i]),
+                                isSigned, operands[i]->isSigned);
+    return result;
+  }
+  case ChainKind::Comparison: {
+    // The first comparison sizes its operands among themselves; each later
+    // one compares the one-bit unsigned result so far with the next operand.
+    const Node &lhs = *operands[0], &rhs = *operands[1];
+    uint64_t operandWidth = std::max(lhs.width, rhs.width);
+    bool operandsSigned = lhs.isSigned && rhs.isSigned;
+    FVInt result =
+        compare(ops[0], evaluate(lhs, operandWidth, operandsSigned),
+                evaluate(rhs, operandWidth, operandsSigned), operandsSigned);
+    for (size_t i = 2; i < operands.size(); ++i) {
+      operandWidth = std::max<uint64_t>(1, operands[i]->width);
+      result = compare(ops[i - 1], extend(result, operandWidth, false),
+                       evaluate(*operands[i], operandWidth, false), false);
+    }
+    return extend(result, width, isSigned);
+  }
+  case ChainKind::Logical: {
+    FVInt result = evaluateSelf(*operands[0]);
+    for (size_t i = 1; i < operands.size(); ++i)
+      result = ops[i - 1] == Op::LogicalAnd
+                   ? result.logicalAnd(evaluateSelf(*operands[i]))
+                   : result.logicalOr(evaluateSelf(*operands[i]));
+    return extend(result, width, isSigned);
+  }
+  }
+  llvm_unreachable("unknown chain kind");
+}
+
 /// Evaluates the nodes whose value does not depend on their context: those
 /// whose operands are all self-determined.
 FVInt evaluateSelfDetermined(const Node &node) {
-  auto operand = [&](unsigned i) { return evaluateSelf(*node.operands[i]); };
+  FVInt operand = evaluateSelf(*node.operands[0]);
   switch (node.op) {
   case Op::LogicalNot:
-    return operand(0).logicalNot();
+    return operand.logicalNot();
   case Op::ReduceAnd:
-    return operand(0).reduceAnd();
+    return operand.reduceAnd();
   case Op::ReduceNand:
-    return operand(0).reduceNand();
+    return operand.reduceNand();
   case Op::ReduceOr:
-    return operand(0).reduceOr();
+    return operand.reduceOr();
   case Op::ReduceNor:
-    return operand(0).reduceNor();
+    return operand.reduceNor();
   case Op::ReduceXor:
-    return operand(0).reduceXor();
+    return operand.reduceXor();
   case Op::ReduceXnor:
-    return operand(0).reduceXnor();
-  case Op::LogicalAnd:
-    return operand(0).logicalAnd(operand(1));
-  case Op::LogicalOr:
-    return operand(0).logicalOr(operand(1));
-  case Op::Signed:
-  case Op::Unsigned:
-    return operand(0);
+    return operand.reduceXnor();
   case Op::Replicate:
-    return operand(0).replicate(node.count);
-  case Op::Concat: {
-    FVInt result(APInt::getZero(0));
-    for (const NodePtr &part : node.operands)
-      if (part->width != 0)
-        result = result.getBitWidth() == 0 ? evaluateSelf(*part)
-                                           : result.concat(evaluateSelf(*part));
-    return result;
+    return operand.replicate(node.count);
+  default: // Op::Signed, Op::Unsigned
+    return operand;
   }
-  default:
-    return evaluateComparison(node.op, *node.operands[0], *node.operands[1]);
-  }
+}
+
+FVInt evaluateConcat(const Node &node) {
+  FVInt result(APInt::getZero(0));
+  for (const NodePtr &part : node.operands)
+    if (part->width != 0)
+      result = result.getBitWidth() == 0 ? evaluateSelf(*part)
+                                         : result.concat(evaluateSelf(*part));
+  return result;
 }
 
 FVInt evaluate(const Node &node, uint64_t width, bool isSigned) {
@@ -795,41 +934,13 @@ FVInt evaluate(const Node &node, uint64_t width, bool isSigned) {
     return -operand(0);
   case Op::Not:
     return ~operand(0);
-  case Op::Add:
-    return operand(0) + operand(1);
-  case Op::Sub:
-    return operand(0) - operand(1);
-  case Op::Mul:
-    return operand(0) * operand(1);
-  case Op::Div:
-    return isSigned ? operand(0).sdiv(operand(1)) : operand(0).udiv(operand(1));
-  case Op::Rem:
-    return isSigned ? operand(0).srem(operand(1)) : operand(0).urem(operand(1));
-  case Op::And:
-    return operand(0) & operand(1);
-  case Op::Or:
-    return operand(0) | operand(1);
-  case Op::Xor:
-    return operand(0) ^ operand(1);
-  case Op::Xnor:
-    return operand(0).xnor(operand(1));
-  case Op::Pow: {
-    const Node &exponent = *node.operands[1];
-    return operand(0).pow(evaluateSelf(exponent), isSigned, exponent.isSigned);
-  }
-  case Op::Shl:
-  case Op::AShl:
-    return operand(0).shl(evaluateSelf(*node.operands[1]));
-  case Op::LShr:
-    return operand(0).lshr(evaluateSelf(*node.operands[1]));
-  case Op::AShr: {
-    FVInt amount = evaluateSelf(*node.operands[1]);
-    return isSigned ? operand(0).ashr(amount) : operand(0).lshr(amount);
-  }
+  case Op::Chain:
+    return evaluateChain(node, width, isSigned);
   case Op::Conditional:
-    return FVInt::select(evaluateSelf(*node.operands[0]),
-                         evaluate(*node.operands[1], width, isSigned),
-                         evaluate(*node.operands[2], width, isSigned));
+    return FVInt::select(evaluateSelf(*node.operands[0]), operand(1),
+                         operand(2));
+  case Op::Concat:
+    return extend(evaluateConcat(node), width, isSigned);
   default:
     return extend(evaluateSelfDetermined(node), width, isSigned);
   }
