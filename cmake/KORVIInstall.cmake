@@ -28,12 +28,21 @@ install(EXPORT KORVITargets
   NAMESPACE KORVI::
   DESTINATION "${KORVI_INSTALL_CMAKE_DIR}")
 
+# The library follows LLVM's RTTI setting (cmake/KORVICompilerOptions.cmake).
+if(LLVM_ENABLE_RTTI)
+  set(KORVI_HAS_RTTI ON)
+else()
+  set(KORVI_HAS_RTTI OFF)
+endif()
 configure_package_config_file(cmake/KORVIConfig.cmake.in
   "${CMAKE_CURRENT_BINARY_DIR}/KORVIConfig.cmake"
-  INSTALL_DESTINATION "${KORVI_INSTALL_CMAKE_DIR}")
+  INSTALL_DESTINATION "${KORVI_INSTALL_CMAKE_DIR}"
+  PATH_VARS CMAKE_INSTALL_INCLUDEDIR)
+# A 1.x release keeps the API of every earlier 1.x: any request for 1.y with y
+# at most the installed minor version is met.
 write_basic_package_version_file(
   "${CMAKE_CURRENT_BINARY_DIR}/KORVIConfigVersion.cmake"
-  COMPATIBILITY SameMinorVersion)
+  COMPATIBILITY SameMajorVersion)
 install(FILES
   "${CMAKE_CURRENT_BINARY_DIR}/KORVIConfig.cmake"
   "${CMAKE_CURRENT_BINARY_DIR}/KORVIConfigVersion.cmake"
