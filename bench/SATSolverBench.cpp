@@ -13,6 +13,7 @@
 //
 //===----------------------------------------------------------------------===//
 
+#include "korvi/support/Config.h"
 #include "korvi/support/SATSolver.h"
 
 #include "benchmark/benchmark.h"

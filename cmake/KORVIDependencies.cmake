@@ -56,8 +56,12 @@ if(KORVI_ENABLE_CADICAL AND NOT _korvi_cadical_found)
     "libcadical-dev (utils/setup.sh does), or configure with "
     "-DKORVI_ENABLE_CADICAL=OFF.")
 endif()
+# KORVI_HAVE_CADICAL is what korvi/support/Config.h and the CMake package tell
+# the library's users.
 if(KORVI_ENABLE_CADICAL)
   message(STATUS "Using CaDiCaL in ${KORVI_CADICAL_LIBRARY}")
+  set(KORVI_HAVE_CADICAL ON)
 else()
   message(STATUS "Building without the CaDiCaL SAT solver backend")
+  set(KORVI_HAVE_CADICAL OFF)
 endif()

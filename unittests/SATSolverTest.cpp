@@ -7,6 +7,7 @@
 //===----------------------------------------------------------------------===//
 
 #include "korvi/support/SATSolver.h"
+#include "korvi/support/Config.h"
 
 #include "llvm/ADT/STLExtras.h"
 #include "llvm/ADT/StringExtras.h"

@@ -5,11 +5,14 @@
 // SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
 //
 // Solves a small formula with every backend the installed library offers and
-// checks that the CaDiCaL backend is there exactly when the package says so
-// (KORVI_HAS_CADICAL, passed in by the build). Exits with 0 when all is well.
+// checks that the CaDiCaL backend is there exactly when the installed
+// configuration header says so (KORVI_HAVE_CADICAL), and that the CMake package
+// says the same (PACKAGE_HAVE_CADICAL, passed in by the build). Exits with 0
+// when all is well.
 //
 //===----------------------------------------------------------------------===//
 
+#include "korvi/support/Config.h"
 #include "korvi/support/SATSolver.h"
 
 #include "llvm/Support/raw_ostream.h"
@@ -31,12 +34,23 @@ bool solvesCorrectly(korvi::IncrementalSATSolver &solver) {
 }
 } // namespace
 
+#ifdef KORVI_HAVE_CADICAL
+constexpr bool kHeaderHasCadical = true;
+#else
+constexpr bool kHeaderHasCadical = false;
+#endif
+
 int main() {
+  if (kHeaderHasCadical != PACKAGE_HAVE_CADICAL) {
+    llvm::errs() << "korvi/support/Config.h and the CMake package disagree on "
+                    "KORVI_HAVE_CADICAL\n";
+    return 1;
+  }
   std::unique_ptr<korvi::IncrementalSATSolver> cadical =
       korvi::createCadicalSATSolver(korvi::CadicalSATSolverOptions());
-  if ((cadical != nullptr) != KORVI_HAS_CADICAL) {
-    llvm::errs() << "the package says KORVI_HAS_CADICAL is "
-                 << (KORVI_HAS_CADICAL ? "on" : "off")
+  if ((cadical != nullptr) != kHeaderHasCadical) {
+    llvm::errs() << "korvi/support/Config.h says KORVI_HAVE_CADICAL is "
+                 << (kHeaderHasCadical ? "on" : "off")
                  << ", but createCadicalSATSolver disagrees\n";
     return 1;
   }

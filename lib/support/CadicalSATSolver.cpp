@@ -6,6 +6,7 @@
 //
 //===----------------------------------------------------------------------===//
 
+#include "korvi/support/Config.h"
 #include "korvi/support/SATSolver.h"
 
 #ifdef KORVI_HAVE_CADICAL

@@ -7,8 +7,8 @@
 //===----------------------------------------------------------------------===//
 
 #include "korvi/support/Version.h"
+#include "korvi/support/Config.h"
 
-// KORVI_VERSION, the project version, comes from the build system.
 #define KORVI_VERSION_TEXT "KORVI brindle-" KORVI_VERSION
 
 const char *korvi::getKorviVersion() { return KORVI_VERSION_TEXT; }

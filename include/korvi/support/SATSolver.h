@@ -153,8 +153,9 @@ struct CadicalSATSolverOptions {
 std::unique_ptr<IncrementalSATSolver> createZ3SATSolver();
 
 /// Returns a new solver backed by CaDiCaL, configured by `options`, when the
-/// library is built with CaDiCaL (the CMake option KORVI_ENABLE_CADICAL), and
-/// an empty pointer otherwise. The solver keeps the contract of
+/// library is built with CaDiCaL (the CMake option KORVI_ENABLE_CADICAL, which
+/// defines KORVI_HAVE_CADICAL in "korvi/support/Config.h"), and an empty
+/// pointer otherwise. The solver keeps the contract of
 /// `IncrementalSATSolver` exactly as the Z3 backend does, numbering variables
 /// the same way, and honours `setConflictLimit` for the next solve.
 std::unique_ptr<IncrementalSATSolver>
