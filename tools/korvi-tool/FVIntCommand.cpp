@@ -12,7 +12,8 @@
 //===----------------------------------------------------------------------===//
 
 #include "Commands.h"
-#include "FVIntExpression.h"
+#include "korvi/support/ConstantExpression.h"
+#include "korvi/support/TextParseError.h"
 
 #include "llvm/ADT/SmallString.h"
 #include "llvm/Support/raw_ostream.h"
@@ -38,7 +39,7 @@ char getUnknownDigit(const FVInt &bits) {
 
 /// Writes `value` as a sized binary literal, digits grouped by four from the
 /// right: `8'b10xz_0011`, or `4'sb1101` for a signed value.
-void printLiteral(llvm::raw_ostream &os, const ExpressionValue &result) {
+void printLiteral(llvm::raw_ostream &os, const ConstantValue &result) {
   const FVInt &value = result.value;
   unsigned width = value.getBitWidth();
   os << width << (result.isSigned ? "'sb" : "'b");
@@ -66,7 +67,7 @@ void printHex(llvm::raw_ostream &os, const FVInt &value) {
 
 /// Writes the decimal form `%0d` shows: the number, negative for a signed
 /// value with its top bit set, or one character for a value with unknowns.
-void printDecimal(llvm::raw_ostream &os, const ExpressionValue &result) {
+void printDecimal(llvm::raw_ostream &os, const ConstantValue &result) {
   const FVInt &value = result.value;
   if (value.hasUnknown()) {
     os << getUnknownDigit(value);
@@ -82,7 +83,7 @@ void printDecimal(llvm::raw_ostream &os, const ExpressionValue &result) {
   os << digits;
 }
 
-void printResult(llvm::raw_ostream &os, const ExpressionValue &result,
+void printResult(llvm::raw_ostream &os, const ConstantValue &result,
                  StringRef radix) {
   if (radix == "hex")
     printHex(os, result.value);
@@ -96,12 +97,19 @@ void printResult(llvm::raw_ostream &os, const ExpressionValue &result,
 /// Evaluates `text`, which lies in `input`, and prints its value. Returns
 /// false after reporting an error.
 bool evaluateAndPrint(const InputFile &input, StringRef text, StringRef radix) {
-  std::optional<ExpressionValue> result = evaluateExpression(
-      text, [&](llvm::SMLoc loc, const llvm::Twine &message) {
-        input.reportError(loc.getPointer(), message);
-      });
-  if (!result)
+  llvm::Expected<ConstantValue> result = evaluateConstantExpression(text);
+  if (!result) {
+    llvm::handleAllErrors(
+        result.takeError(),
+        [&](const TextParseError &error) {
+          input.reportError(text.data() + error.getOffset(),
+                            error.getMessage());
+        },
+        [&](const llvm::ErrorInfoBase &other) {
+          reportError(other.message());
+        });
     return false;
+  }
   printResult(llvm::outs(), *result, radix);
   return true;
 }

@@ -1,24 +1,22 @@
-//===- FVIntExpressionFuzzer.cpp - Fuzz korvi-tool fvint's expressions ----===//
+//===- ConstantExpressionFuzzer.cpp - Fuzz constant expressions ---------===//
 //
 // Part of the KORVI project, under the Apache License v2.0 with LLVM
 // Exceptions. See LICENSE.TXT for license information.
 // SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
 //
 // Evaluates arbitrary text as a constant expression. Evaluation must never
-// crash, an error must be reported within the text, and a value must come with
-// nothing reported.
+// crash, and an error must lie within the text.
 //
 //===----------------------------------------------------------------------===//
 
-#include "FVIntExpression.h"
+#include "korvi/support/ConstantExpression.h"
+#include "korvi/support/TextParseError.h"
 
 #include "llvm/ADT/StringExtras.h"
 #include "llvm/Support/ErrorHandling.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
-#include <string>
 
 namespace {
 /// Whether `text` holds a number of five or more decimal digits. Such a size
@@ -45,18 +43,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   llvm::StringRef input(reinterpret_cast<const char *>(data), size);
   if (size > 512 || hasLongDecimal(input))
     return 0;
-  std::string text = input.str();
-  const char *begin = text.data(), *end = begin + text.size();
-  unsigned errors = 0;
-  std::optional<korvi::tool::ExpressionValue> value =
-      korvi::tool::evaluateExpression(
-          text, [&](llvm::SMLoc loc, const llvm::Twine &) {
-            ++errors;
-            if (loc.getPointer() < begin || loc.getPointer() > end)
-              llvm::report_fatal_error("an error reported outside the text");
-          });
-  if (value.has_value() == (errors != 0))
-    llvm::report_fatal_error(value ? "a value with an error"
-                                   : "no value and no error");
+  llvm::Expected<korvi::ConstantValue> value =
+      korvi::evaluateConstantExpression(input);
+  if (value)
+    return 0;
+  llvm::handleAllErrors(
+      value.takeError(), [&](const korvi::TextParseError &error) {
+        if (error.getOffset() > size)
+          llvm::report_fatal_error("an error reported outside the text");
+      });
   return 0;
 }

@@ -1,17 +1,18 @@
-//===- FVIntExpression.cpp - Constant SystemVerilog expressions -----------===//
+//===- ConstantExpression.cpp - Parse SystemVerilog constant expressions --===//
 //
 // Part of the KORVI project, under the Apache License v2.0 with LLVM
 // Exceptions. See LICENSE.TXT for license information.
 // SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
 //
-// A lexer, a precedence-climbing parser that builds a small expression tree
-// with the self-determined width and signedness of every node, and an
-// evaluator that sizes context-determined operands to the width and
-// signedness of their context.
+// A lexer and a precedence-climbing parser that builds the expression tree,
+// with the self-determined width and signedness of every node, for the
+// evaluator in ConstantExpressionEvaluator.cpp.
 //
 //===----------------------------------------------------------------------===//
 
-#include "FVIntExpression.h"
+#include "korvi/support/ConstantExpression.h"
+#include "ConstantExpressionTree.h"
+#include "korvi/support/TextParseError.h"
 
 #include "llvm/ADT/STLExtras.h"
 #include "llvm/ADT/SmallString.h"
@@ -22,101 +23,14 @@
 #include <memory>
 
 using namespace korvi;
-using namespace korvi::tool;
-using llvm::APInt;
+using namespace korvi::detail;
 using llvm::SMLoc;
 using llvm::StringRef;
 
 namespace {
 
-/// The widest expression the calculator builds, in bits.
-constexpr uint64_t kMaxWidth = 1u << 24;
-
-/// The deepest nesting of the parser and of the expression tree: parsing,
-/// evaluation and the tree's destruction recurse, so a deeper expression
-/// is rejected rather than overflowing the stack.
-constexpr unsigned kMaxDepth = 256;
-
 /// The width of an unsized literal whose digits fit in it.
 constexpr unsigned kUnsizedWidth = 32;
-
-enum class Op {
-  Literal,
-  // Unary.
-  Plus,
-  Negate,
-  Not,
-  LogicalNot,
-  ReduceAnd,
-  ReduceNand,
-  ReduceOr,
-  ReduceNor,
-  ReduceXor,
-  ReduceXnor,
-  // Binary.
-  Add,
-  Sub,
-  Mul,
-  Div,
-  Rem,
-  Pow,
-  And,
-  Or,
-  Xor,
-  Xnor,
-  Shl,
-  LShr,
-  AShl,
-  AShr,
-  Lt,
-  Le,
-  Gt,
-  Ge,
-  Eq,
-  Ne,
-  CaseEq,
-  CaseNe,
-  WildcardEq,
-  WildcardNe,
-  LogicalAnd,
-  LogicalOr,
-  // A chain of binary operators of one precedence, evaluated from the left.
-  Chain,
-  // Others.
-  Conditional,
-  Concat,
-  Replicate,
-  Signed,
-  Unsigned,
-};
-
-/// A node of the expression tree with its self-determined width and
-/// signedness.
-struct Node {
-  Op op;
-  SMLoc loc;
-  uint64_t width = 0;
-  bool isSigned = false;
-  /// A literal's value, at `width` bits.
-  FVInt value;
-  /// A replication's count.
-  uint64_t count = 0;
-  /// A chain's operators: `chainOps[i]` stands between operands i and i + 1.
-  llvm::SmallVector<Op, 1> chainOps;
-  /// A chain's precedence.
-  unsigned precedence = 0;
-  llvm::SmallVector<std::unique_ptr<Node>, 2> operands;
-  /// The number of operators on the longest path from this node down to a
-  /// literal.
-  unsigned depth = 0;
-  bool isUnsizedLiteral = false;
-  /// Whether a literal extends by its top bit in every context: an unsized
-  /// unsigned one whose leftmost digit is X or Z extends to the width of its
-  /// expression with that digit.
-  bool extendsByTopBit = false;
-};
-
-using NodePtr = std::unique_ptr<Node>;
 
 /// The operator tokens, longest first so that the first match is the
 /// longest.
@@ -181,36 +95,6 @@ std::optional<Op> getUnaryOperator(StringRef token) {
       .Default(std::nullopt);
 }
 
-/// How a chain of binary operators of one precedence sizes its operands.
-enum class ChainKind {
-  /// Every operand takes the width and signedness of the context.
-  Arithmetic,
-  /// The first operand takes the context's type, the others (shift amounts
-  /// and exponents) are self-determined.
-  LeftContext,
-  /// Each comparison sizes its two operands among themselves; the result is
-  /// one unsigned bit.
-  Comparison,
-  /// Every operand is self-determined; the result is one unsigned bit.
-  Logical,
-};
-
-ChainKind getChainKind(unsigned precedence) {
-  switch (precedence) {
-  case 12: // **
-  case 9:  // << >> <<< >>>
-    return ChainKind::LeftContext;
-  case 8: // < <= > >=
-  case 7: // == != === !== ==? !=?
-    return ChainKind::Comparison;
-  case 3: // &&
-  case 2: // ||
-    return ChainKind::Logical;
-  default:
-    return ChainKind::Arithmetic;
-  }
-}
-
 /// A token: a number (a whole literal), a system function name, an operator
 /// or the end of the text.
 struct Token {
@@ -220,8 +104,7 @@ struct Token {
 
 class Parser {
 public:
-  Parser(StringRef text, ExpressionErrorFn emitError)
-      : text(text), emitError(emitError) {}
+  explicit Parser(StringRef text) : text(text) {}
 
   /// Parses the whole text into a tree.
   NodePtr parse() {
@@ -243,6 +126,13 @@ private:
     return SMLoc::getFromPointer(part.data());
   }
 
+  /// Records the first error; parsing stops at it.
+  void emitError(SMLoc at, const llvm::Twine &message) {
+    if (errorAt)
+      return;
+    errorAt = at.getPointer();
+    errorMessage = message.str();
+  }
   std::nullptr_t fail(SMLoc at, const llvm::Twine &message) {
     emitError(at, message);
     return nullptr;
@@ -316,8 +206,12 @@ private:
   StringRef text;
   size_t pos = 0;
   Token current{Token::End, {}};
-  ExpressionErrorFn emitError;
   unsigned nesting = 0;
+
+public:
+  /// Where the first error lies, and what it says; null without an error.
+  const char *errorAt = nullptr;
+  std::string errorMessage;
 };
 
 bool Parser::lex() {
@@ -544,14 +438,6 @@ NodePtr Parser::parseSystemCall() {
   return checkDepth(std::move(node));
 }
 
-/// Evaluates `node` at the width and signedness of its context.
-FVInt evaluate(const Node &node, uint64_t width, bool isSigned);
-
-/// Evaluates a self-determined operand.
-FVInt evaluateSelf(const Node &node) {
-  return evaluate(node, node.width, node.isSigned);
-}
-
 NodePtr Parser::parseBraces() {
   SMLoc at = loc();
   NestingScope scope(nesting);
@@ -762,196 +648,13 @@ NodePtr Parser::parseLiteral(StringRef token) {
   return node;
 }
 
-/// `value` brought to `width` by the signedness of its context.
-FVInt extend(FVInt value, uint64_t width, bool isSigned) {
-  if (value.getBitWidth() == width)
-    return value;
-  return isSigned ? value.sext(width) : value.zext(width);
-}
-
-/// Applies the comparison `op` to operands brought to a common width.
-FVInt compare(Op op, const FVInt &a, const FVInt &b, bool isSigned) {
-  switch (op) {
-  case Op::Lt:
-    return isSigned ? a.slt(b) : a.ult(b);
-  case Op::Le:
-    return isSigned ? a.sle(b) : a.ule(b);
-  case Op::Gt:
-    return isSigned ? a.sgt(b) : a.ugt(b);
-  case Op::Ge:
-    return isSigned ? a.sge(b) : a.uge(b);
-  case Op::Eq:
-    return a.logicalEq(b);
-  case Op::Ne:
-    return a.logicalNe(b);
-  case Op::CaseEq:
-    return a.caseEq(b);
-  case Op::CaseNe:
-    return a.caseNe(b);
-  case Op::WildcardEq:
-    return a.wildcardEq(b);
-  default:
-    return a.wildcardNe(b);
-  }
-}
-
-/// Applies the operator `op`, whose operands both take the context's width
-/// and signedness.
-FVInt applyArithmetic(Op op, const FVInt &a, const FVInt &b, bool isSigned) {
-  switch (op) {
-  case Op::Add:
-    return a + b;
-  case Op::Sub:
-    return a - b;
-  case Op::Mul:
-    return a * b;
-  case Op::Div:
-    return isSigned ? a.sdiv(b) : a.udiv(b);
-  case Op::Rem:
-    return isSigned ? a.srem(b) : a.urem(b);
-  case Op::And:
-    return a & b;
-  case Op::Or:
-    return a | b;
-  case Op::Xor:
-    return a ^ b;
-  default:
-    return a.xnor(b);
-  }
-}
-
-/// Applies a shift or a power to `a`, in the context's type, by the
-/// self-determined `amount`.
-FVInt applyLeftContext(Op op, const FVInt &a, const FVInt &amount,
-                       bool isSigned, bool amountIsSigned) {
-  switch (op) {
-  case Op::Pow:
-    return a.pow(amount, isSigned, amountIsSigned);
-  case Op::Shl:
-  case Op::AShl:
-    return a.shl(amount);
-  case Op::LShr:
-    return a.lshr(amount);
-  default:
-    return isSigned ? a.ashr(amount) : a.lshr(amount);
-  }
-}
-
-/// Evaluates a chain from the left, in a loop, so that a long chain costs no
-/// stack.
-FVInt evaluateChain(const Node &node, uint64_t width, bool isSigned) {
-  llvm::ArrayRef<NodePtr> operands = node.operands;
-  llvm::ArrayRef<Op> ops = node.chainOps;
-  switch (getChainKind(node.precedence)) {
-  case ChainKind::Arithmetic: {
-    FVInt result = evaluate(*operands[0], width, isSigned);
-    for (size_t i = 1; i < operands.size(); ++i)
-      result =
-          applyArithmetic(ops[i - 1], result,
-                          evaluate(*operands[i], width, isSigned), isSigned);
-    return result;
-  }
-  case ChainKind::LeftContext: {
-    FVInt result = evaluate(*operands[0], width, isSigned);
-    for (size_t i = 1; i < operands.size(); ++i)
-      result = applyLeftContext(ops[i - 1], result, evaluateSelf(*operands[i]),
-                                isSigned, operands[i]->isSigned);
-    return result;
-  }
-  case ChainKind::Comparison: {
-    // The first comparison sizes its operands among themselves; each later
-    // one compares the one-bit unsigned result so far with the next operand.
-    const Node &lhs = *operands[0], &rhs = *operands[1];
-    uint64_t operandWidth = std::max(lhs.width, rhs.width);
-    bool operandsSigned = lhs.isSigned && rhs.isSigned;
-    FVInt result =
-        compare(ops[0], evaluate(lhs, operandWidth, operandsSigned),
-                evaluate(rhs, operandWidth, operandsSigned), operandsSigned);
-    for (size_t i = 2; i < operands.size(); ++i) {
-      operandWidth = std::max<uint64_t>(1, operands[i]->width);
-      result = compare(ops[i - 1], extend(result, operandWidth, false),
-                       evaluate(*operands[i], operandWidth, false), false);
-    }
-    return extend(result, width, isSigned);
-  }
-  case ChainKind::Logical: {
-    FVInt result = evaluateSelf(*operands[0]);
-    for (size_t i = 1; i < operands.size(); ++i)
-      result = ops[i - 1] == Op::LogicalAnd
-                   ? result.logicalAnd(evaluateSelf(*operands[i]))
-                   : result.logicalOr(evaluateSelf(*operands[i]));
-    return extend(result, width, isSigned);
-  }
-  }
-  llvm_unreachable("unknown chain kind");
-}
-
-/// Evaluates the nodes whose value does not depend on their context: those
-/// whose operands are all self-determined.
-FVInt evaluateSelfDetermined(const Node &node) {
-  FVInt operand = evaluateSelf(*node.operands[0]);
-  switch (node.op) {
-  case Op::LogicalNot:
-    return operand.logicalNot();
-  case Op::ReduceAnd:
-    return operand.reduceAnd();
-  case Op::ReduceNand:
-    return operand.reduceNand();
-  case Op::ReduceOr:
-    return operand.reduceOr();
-  case Op::ReduceNor:
-    return operand.reduceNor();
-  case Op::ReduceXor:
-    return operand.reduceXor();
-  case Op::ReduceXnor:
-    return operand.reduceXnor();
-  case Op::Replicate:
-    return operand.replicate(node.count);
-  default: // Op::Signed, Op::Unsigned
-    return operand;
-  }
-}
-
-FVInt evaluateConcat(const Node &node) {
-  FVInt result(APInt::getZero(0));
-  for (const NodePtr &part : node.operands)
-    if (part->width != 0)
-      result = result.getBitWidth() == 0 ? evaluateSelf(*part)
-                                         : result.concat(evaluateSelf(*part));
-  return result;
-}
-
-FVInt evaluate(const Node &node, uint64_t width, bool isSigned) {
-  auto operand = [&](unsigned i) {
-    return evaluate(*node.operands[i], width, isSigned);
-  };
-  switch (node.op) {
-  case Op::Literal:
-    return extend(node.value, width, isSigned || node.extendsByTopBit);
-  case Op::Plus:
-    return operand(0);
-  case Op::Negate:
-    return -operand(0);
-  case Op::Not:
-    return ~operand(0);
-  case Op::Chain:
-    return evaluateChain(node, width, isSigned);
-  case Op::Conditional:
-    return FVInt::select(evaluateSelf(*node.operands[0]), operand(1),
-                         operand(2));
-  case Op::Concat:
-    return extend(evaluateConcat(node), width, isSigned);
-  default:
-    return extend(evaluateSelfDetermined(node), width, isSigned);
-  }
-}
-
 } // namespace
 
-std::optional<ExpressionValue>
-korvi::tool::evaluateExpression(StringRef text, ExpressionErrorFn emitError) {
-  NodePtr root = Parser(text, emitError).parse();
+llvm::Expected<ConstantValue>
+korvi::evaluateConstantExpression(StringRef text) {
+  Parser parser(text);
+  NodePtr root = parser.parse();
   if (!root)
-    return std::nullopt;
-  return ExpressionValue{evaluateSelf(*root), root->isSigned};
+    return makeTextParseError(text, parser.errorAt, parser.errorMessage);
+  return ConstantValue{evaluateSelf(*root), root->isSigned};
 }
