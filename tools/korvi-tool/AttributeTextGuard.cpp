@@ -32,8 +32,10 @@ private:
   /// Skips the string literal that starts at `p` (a quote). Returns false if
   /// MLIR's lexer rejects it.
   bool skipString();
-  /// Skips a `//` comment up to the end of its line.
-  void skipComment();
+  /// Returns where the next token after `from` starts: past the blanks,
+  /// newlines, nuls and `//` comments that MLIR's lexer skips between any two
+  /// tokens.
+  const char *skipTrivia(const char *from) const;
   /// Opens the bracket at `p`; returns false if it is one too many.
   bool open(char bracket);
   /// Closes the innermost bracket if `closer` matches it; returns whether it
@@ -47,6 +49,12 @@ private:
 
   /// Whether the character after the one at `p` is `next`.
   bool isFollowedBy(char next) const { return end - p >= 2 && p[1] == next; }
+  /// Whether the next token after the one that ends before `from` starts
+  /// with `next`; the tokens may stand apart.
+  bool isNextToken(const char *from, char next) const {
+    const char *at = skipTrivia(from);
+    return at != end && *at == next;
+  }
 
   std::optional<ExcessiveInput> excessive(const char *at,
                                           const std::string &problem) {
@@ -91,9 +99,28 @@ bool NestingScanner::skipString() {
   return false;
 }
 
-void NestingScanner::skipComment() {
-  while (p != end && *p != '\n' && *p != '\r')
-    ++p;
+const char *NestingScanner::skipTrivia(const char *from) const {
+  while (from != end) {
+    switch (*from) {
+    case ' ':
+    case '\t':
+    case '\n':
+    case '\r':
+    case '\0':
+      ++from;
+      continue;
+    case '/':
+      if (end - from < 2 || from[1] != '/')
+        return from;
+      // A comment runs to the end of its line.
+      while (from != end && *from != '\n' && *from != '\r')
+        ++from;
+      continue;
+    default:
+      return from;
+    }
+  }
+  return from;
 }
 
 bool NestingScanner::open(char bracket) {
@@ -173,25 +200,16 @@ std::optional<ExcessiveInput> NestingScanner::scan() {
     return affineLevel == 0 || ++affineTerms <= kMaxAffineTerms;
   };
 
-  while (p != end) {
+  while ((p = skipTrivia(p)) != end) {
     char c = *p;
     switch (c) {
-    case ' ':
-    case '\t':
-    case '\n':
-    case '\r':
-    case '\0':
-      ++p;
-      continue;
     case '"':
       if (!skipString())
         return std::nullopt;
       continue;
     case '/':
-      if (!isFollowedBy('/'))
-        return std::nullopt;
-      skipComment();
-      continue;
+      // Not a comment, which `skipTrivia` would have skipped.
+      return std::nullopt;
     case '-':
       // `->` is one token; its `>` closes nothing.
       if (isFollowedBy('>')) {
@@ -212,9 +230,10 @@ std::optional<ExcessiveInput> NestingScanner::scan() {
     case '{':
     case '(':
     case '<':
-      // The `<` of `<=` in an affine constraint opens nothing.
-      if (c == '<' && isFollowedBy('=')) {
-        p += 2;
+      // The `<` of `<=` in an affine constraint opens nothing; MLIR reads
+      // `<=` as two tokens, so they may stand apart.
+      if (c == '<' && isNextToken(p + 1, '=')) {
+        p = skipTrivia(p + 1) + 1;
         continue;
       }
       if (!open(c))
@@ -226,8 +245,8 @@ std::optional<ExcessiveInput> NestingScanner::scan() {
     case ')':
     case '>':
       // Nor does the `>` of `>=`.
-      if (c == '>' && isFollowedBy('=')) {
-        p += 2;
+      if (c == '>' && isNextToken(p + 1, '=')) {
+        p = skipTrivia(p + 1) + 1;
         continue;
       }
       close(c);
@@ -274,8 +293,9 @@ std::optional<ExcessiveInput> NestingScanner::scan() {
       while (p != end && isIdentifierChar(*p))
         ++p;
       llvm::StringRef word(start, p - start);
+      // The keyword and its `<` are two tokens, which may stand apart.
       if (affineLevel == 0 && (word == "affine_map" || word == "affine_set") &&
-          p != end && *p == '<') {
+          isNextToken(p, '<')) {
         affineLevel = brackets.size() + 1;
         affineStart = start;
         affineTerms = 0;

@@ -37,8 +37,10 @@ struct ExcessiveInput {
 /// Finds the first place in the attribute text `text` that opens a bracket
 /// (`[`, `{`, `(` or `<`) deeper than `kMaxAttributeNestingDepth` levels, or
 /// starts an affine map or set with more than `kMaxAffineTerms` operands and
-/// operators. The text is split into tokens as MLIR's lexer splits it: `//`
-/// comments, string literals with their escapes, `->`, and the bodies of
+/// operators. The text is split into tokens as MLIR's lexer splits it, with
+/// blanks, newlines and `//` comments allowed between any two tokens (so
+/// `affine_map // note` on one line and `<` on the next start an affine map),
+/// string literals with their escapes, `->`, and the bodies of
 /// dialect attributes and types (`#name<...>`, `!name<...>`), which are
 /// scanned the way MLIR's parser scans them. The scan stops at the first
 /// character that MLIR's lexer rejects, since parsing stops there too.
