@@ -28,6 +28,19 @@ endif()
 message(STATUS "Using MLIR in ${MLIR_DIR}")
 message(STATUS "Using LLVM ${LLVM_PACKAGE_VERSION} in ${LLVM_DIR} (with Z3)")
 
+# The Z3 backend's name, with the version of Z3 when its header tells it.
+find_file(KORVI_Z3_VERSION_HEADER z3_version.h)
+set(KORVI_Z3_BACKEND_NAME "Z3")
+if(KORVI_Z3_VERSION_HEADER)
+  file(STRINGS "${KORVI_Z3_VERSION_HEADER}" _korvi_z3_full_version
+    REGEX "^#define Z3_FULL_VERSION")
+  string(REGEX MATCH "[0-9]+\\.[0-9]+\\.[0-9]+" _korvi_z3_version
+    "${_korvi_z3_full_version}")
+  if(_korvi_z3_version)
+    string(APPEND KORVI_Z3_BACKEND_NAME " ${_korvi_z3_version}")
+  endif()
+endif()
+
 list(APPEND CMAKE_MODULE_PATH "${MLIR_CMAKE_DIR}" "${LLVM_CMAKE_DIR}")
 include(TableGen)
 include(AddLLVM)

@@ -303,19 +303,26 @@ constexpr int kSat = IncrementalSATSolver::kSatisfiable;
 constexpr int kUnsat = IncrementalSATSolver::kUnsatisfiable;
 constexpr int kUnknown = IncrementalSATSolver::kUnknown;
 
-/// A backend under test: its name and how to make a fresh solver.
+/// A backend under test: its name, how to make a fresh solver, and which of
+/// the optional services it provides.
 struct Backend {
   const char *name;
   std::function<std::unique_ptr<IncrementalSATSolver>()> create;
+  /// The terminate callback can stop a solve.
+  bool interruptible;
+  /// The learn callback receives learnt clauses.
+  bool reportsLearntClauses;
 };
 
 /// Every backend this build provides.
 std::vector<Backend> getBackends() {
-  std::vector<Backend> backends = {{"Z3", [] { return createZ3SATSolver(); }}};
+  std::vector<Backend> backends = {
+      {"Z3", [] { return createZ3SATSolver(); }, false, false}};
 #ifdef KORVI_HAVE_CADICAL
   backends.push_back(
       {"Cadical",
-       [] { return createCadicalSATSolver(CadicalSATSolverOptions()); }});
+       [] { return createCadicalSATSolver(CadicalSATSolverOptions()); }, true,
+       true});
 #endif
   return backends;
 }
@@ -598,6 +605,160 @@ TEST_P(SATSolverContractTest, IncrementalSolvesAgreeWithBruteForce) {
   }
 }
 
+// The failed assumptions of an unsatisfiable solve are assumptions of that
+// solve and form a core, which is checked by solving under it alone; they are
+// gone after any change.
+TEST_P(SATSolverContractTest, FailedAssumptionsFormACore) {
+  constexpr int kVars = 30;
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> variable(1, kVars), coin(0, 1);
+  auto randomLiteral = [&] {
+    int v = variable(random);
+    return coin(random) ? v : -v;
+  };
+  auto solver = create();
+  int numCores = 0;
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    solver->addClause({randomLiteral(), randomLiteral(), randomLiteral()});
+    std::vector<int> assumptions;
+    for (int i = 0; i < 8; ++i)
+      assumptions.push_back(randomLiteral());
+    int result = solver->solve(assumptions);
+    ASSERT_NE(result, kUnknown);
+    std::vector<int> core;
+    for (int literal = -kVars - 1; literal <= kVars + 1; ++literal) {
+      if (literal != 0 && solver->failed(literal)) {
+        EXPECT_TRUE(llvm::is_contained(assumptions, literal)) << literal;
+        core.push_back(literal);
+      }
+    }
+    if (result == kSat) {
+      EXPECT_TRUE(core.empty());
+      continue;
+    }
+    ++numCores;
+    EXPECT_EQ(solver->solve(core), kUnsat);
+    // The solve under the core replaced the answer; a change discards it.
+    solver->assume(1);
+    for (int literal : core)
+      EXPECT_FALSE(solver->failed(literal)) << literal;
+    solver->solve();
+  }
+  EXPECT_GT(numCores, 0);
+
+  // Contradicting assumptions make a core on their own.
+  auto fresh = create();
+  fresh->addClause({1, 2});
+  EXPECT_EQ(fresh->solve({3, -3}), kUnsat);
+  EXPECT_EQ(
+      fresh->solve({fresh->failed(3) ? 3 : 1, fresh->failed(-3) ? -3 : 1}),
+      kUnsat);
+  EXPECT_FALSE(fresh->failed(4));
+  EXPECT_FALSE(fresh->failed(100));
+}
+
+// A terminate callback that asks to stop makes the solve answer unknown where
+// the backend can interrupt its search; a time limit bounds every backend.
+TEST_P(SATSolverContractTest, TerminationAndTimeLimits) {
+  auto solver = create();
+  // Ten pigeons in nine holes keep any of the backends busy for long.
+  addPigeonhole(*solver, 10, 9);
+  int calls = 0;
+  solver->setTerminateCallback([&] {
+    ++calls;
+    return true;
+  });
+  if (GetParam().interruptible) {
+    EXPECT_EQ(solver->solve(), kUnknown);
+    EXPECT_GT(calls, 0);
+    EXPECT_EQ(solver->val(1), 0);
+    EXPECT_FALSE(solver->failed(1));
+  }
+  solver->setTerminateCallback({});
+
+  solver->setTimeLimit(0.05);
+  EXPECT_EQ(solver->solve(), kUnknown);
+  // The limit holds for every solve until it is lifted.
+  EXPECT_EQ(solver->solve(), kUnknown);
+  solver->setTimeLimit(std::nullopt);
+  solver->addClause({});
+  EXPECT_EQ(solver->solve(), kUnsat);
+
+  // Without a callback or a limit nothing stops a solve.
+  auto other = create();
+  addPigeonhole(*other, 6, 5);
+  other->setTerminateCallback([] { return true; });
+  other->setTerminateCallback({});
+  EXPECT_EQ(other->solve(), kUnsat);
+}
+
+// Learnt clauses respect the length bound and follow from the formula: the
+// formula is unsatisfiable under the negation of each.
+TEST_P(SATSolverContractTest, LearnCallbackReceivesImpliedClauses) {
+  auto solver = create();
+  addPigeonhole(*solver, 7, 6);
+  std::vector<Clause> learnt;
+  solver->setLearnCallback(
+      3, [&](llvm::ArrayRef<int> clause) { learnt.emplace_back(clause); });
+  EXPECT_EQ(solver->solve(), kUnsat);
+  if (GetParam().reportsLearntClauses) {
+    EXPECT_FALSE(learnt.empty());
+  } else {
+    EXPECT_TRUE(learnt.empty());
+  }
+
+  auto checker = create();
+  addPigeonhole(*checker, 7, 6);
+  for (const Clause &clause : learnt) {
+    EXPECT_LE(clause.size(), 3u);
+    std::vector<int> negation;
+    for (int literal : clause)
+      negation.push_back(-literal);
+    EXPECT_EQ(checker->solve(negation), kUnsat);
+  }
+
+  // Removed, the callback is not called again.
+  size_t numLearnt = learnt.size();
+  auto again = create();
+  addPigeonhole(*again, 7, 6);
+  again->setLearnCallback(
+      3, [&](llvm::ArrayRef<int> clause) { learnt.emplace_back(clause); });
+  again->setLearnCallback(3, {});
+  EXPECT_EQ(again->solve(), kUnsat);
+  EXPECT_EQ(learnt.size(), numLearnt);
+}
+
+// The name carries the version the library reports (Debian's CaDiCaL 1.5.3
+// calls itself "sc2021").
+TEST_P(SATSolverContractTest, NamesItsBackend) {
+  llvm::StringRef name = create()->getBackendName();
+  llvm::StringRef expected = GetParam().name[0] == 'Z' ? "Z3 4." : "CaDiCaL ";
+  EXPECT_TRUE(name.starts_with(expected)) << name.str();
+  EXPECT_GT(name.size(), expected.size()) << name.str();
+}
+
+TEST_P(SATSolverContractTest, StatisticsOnlyGrow) {
+  auto solver = create();
+  addPigeonhole(*solver, 6, 5);
+  SATSolverStatistics before = solver->getStatistics();
+  EXPECT_EQ(solver->solve(), kUnsat);
+  SATSolverStatistics after = solver->getStatistics();
+  for (auto [first, second] :
+       {std::pair(before.conflicts, after.conflicts),
+        std::pair(before.decisions, after.decisions),
+        std::pair(before.propagations, after.propagations)}) {
+    EXPECT_EQ(first.has_value(), second.has_value());
+    if (first && second) {
+      EXPECT_LE(*first, *second);
+    }
+  }
+  if (GetParam().name[0] == 'Z') {
+    ASSERT_TRUE(after.conflicts);
+    EXPECT_GT(*after.conflicts, 0u);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, SATSolverContractTest,
                          testing::ValuesIn(getBackends()),
                          [](const testing::TestParamInfo<Backend> &info) {
@@ -664,8 +825,11 @@ TEST(SATSolverBackendsTest, IncrementalScenariosGiveTheSameAnswers) {
 TEST(SATSolverBackendsTest, FactoriesAndConflictLimits) {
   EXPECT_TRUE(hasIncrementalSATSolverBackend());
   auto cadical = createCadicalSATSolver(CadicalSATSolverOptions());
+  auto best = createDefaultSATSolver();
+  ASSERT_NE(best, nullptr);
 #ifdef KORVI_HAVE_CADICAL
   ASSERT_NE(cadical, nullptr);
+  EXPECT_EQ(best->getBackendName(), cadical->getBackendName());
   // Nine pigeons in eight holes need far more than one conflict. The limit
   // holds for one solve only.
   addPigeonhole(*cadical, 9, 8);
@@ -678,6 +842,7 @@ TEST(SATSolverBackendsTest, FactoriesAndConflictLimits) {
   EXPECT_EQ(cadical->solve(), kUnsat);
 #else
   EXPECT_EQ(cadical, nullptr);
+  EXPECT_EQ(best->getBackendName(), createZ3SATSolver()->getBackendName());
 #endif
 
   // Z3 ignores the limit.
@@ -732,6 +897,21 @@ TEST(IncrementalSATSolverTest, AddClauseAddsLiteralsThenTheTerminator) {
   solver.addClause({});
   solver.setConflictLimit(5);
   EXPECT_EQ(solver.added, (std::vector<int>{3, -1, 2, 0, 0}));
+}
+
+TEST(IncrementalSATSolverTest, OptionalServicesDefaultToNothing) {
+  RecordingSolver solver;
+  bool called = false;
+  solver.setTerminateCallback([&] { return called = true; });
+  solver.setLearnCallback(10, [&](llvm::ArrayRef<int>) { called = true; });
+  solver.setTimeLimit(0);
+  EXPECT_EQ(solver.solve(), kUnknown);
+  EXPECT_FALSE(called);
+  EXPECT_FALSE(solver.failed(1));
+  SATSolverStatistics statistics = solver.getStatistics();
+  EXPECT_FALSE(statistics.conflicts || statistics.decisions ||
+               statistics.propagations);
+  EXPECT_EQ(solver.getBackendName(), "");
 }
 
 } // namespace

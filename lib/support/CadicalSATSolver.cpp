@@ -11,13 +11,16 @@
 
 #ifdef KORVI_HAVE_CADICAL
 #include "llvm/ADT/SmallVector.h"
+#include "llvm/ADT/Twine.h"
 #include "llvm/Support/ErrorHandling.h"
 
 #include <cadical.hpp>
 
 #include <cassert>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <string>
 #endif
 
 using namespace korvi;
@@ -33,7 +36,13 @@ namespace {
 /// literals of `add` are collected until their clause is complete, variables
 /// are numbered here (CaDiCaL declares them when they first occur), and the
 /// model is read only while `numModelVariables` says it is current.
-class CadicalSATSolver final : public IncrementalSATSolver {
+///
+/// The solver is its own CaDiCaL terminator, connected while a terminate
+/// callback or a time limit is set, and its own learner, connected while a
+/// learn callback is set.
+class CadicalSATSolver final : public IncrementalSATSolver,
+                               CaDiCaL::Terminator,
+                               CaDiCaL::Learner {
 public:
   explicit CadicalSATSolver(const CadicalSATSolverOptions &options);
 
@@ -46,10 +55,30 @@ public:
   void reserveVars(int maxVariable) override;
   void addClause(ArrayRef<int> clause) override;
   int newVar() override;
+  bool failed(int literal) const override;
+  void setTerminateCallback(std::function<bool()> terminate) override;
+  void setLearnCallback(int maxLength,
+                        std::function<void(ArrayRef<int>)> learn) override;
+  void setTimeLimit(std::optional<double> seconds) override;
+  llvm::StringRef getBackendName() const override { return backendName; }
 
 private:
-  /// Forgets the model of the last solve.
-  void discardModel() { numModelVariables = 0; }
+  using Clock = std::chrono::steady_clock;
+
+  /// Forgets the answer of the last solve.
+  void discardModel() {
+    numModelVariables = 0;
+    unsatisfiable = false;
+  }
+
+  /// Connects this terminator exactly while something may stop a solve.
+  void updateTerminator();
+
+  // CaDiCaL::Terminator
+  bool terminate() override;
+  // CaDiCaL::Learner
+  bool learning(int size) override;
+  void learn(int literal) override;
 
   /// Declares the variable of `literal` (a nonzero literal).
   void declare(int literal) {
@@ -70,6 +99,22 @@ private:
   unsigned numModelVariables = 0;
   /// The conflict limit of the next solve; negative for none.
   int conflictLimit = -1;
+  /// The last solve answered `kUnsatisfiable` and nothing changed since, so
+  /// CaDiCaL can tell its failed assumptions.
+  bool unsatisfiable = false;
+
+  std::function<bool()> terminateCallback;
+  /// The time each solve may take, and when the current one must stop.
+  std::optional<Clock::duration> timeLimit;
+  Clock::time_point deadline;
+
+  std::function<void(ArrayRef<int>)> learnCallback;
+  int maxLearntLength = 0;
+  /// The literals of the learnt clause CaDiCaL is handing over.
+  llvm::SmallVector<int, 12> learntClause;
+
+  /// "CaDiCaL " followed by the version of the library linked in.
+  std::string backendName;
 };
 
 /// Returns CaDiCaL's name of `configuration`.
@@ -91,7 +136,9 @@ getConfigurationName(CadicalSATSolverOptions::Configuration configuration) {
 } // namespace
 
 CadicalSATSolver::CadicalSATSolver(const CadicalSATSolverOptions &options)
-    : solver(std::make_unique<CaDiCaL::Solver>()) {
+    : solver(std::make_unique<CaDiCaL::Solver>()),
+      backendName(
+          ("CaDiCaL " + llvm::Twine(CaDiCaL::Solver::version())).str()) {
   bool known = solver->configure(getConfigurationName(options.configuration));
   assert(known && "CaDiCaL lacks a configuration of the options");
   (void)known;
@@ -148,10 +195,70 @@ int CadicalSATSolver::solve(ArrayRef<int> assumptionLiterals) {
   if (conflictLimit >= 0)
     solver->limit("conflicts", conflictLimit);
   conflictLimit = -1;
+  if (timeLimit)
+    deadline = Clock::now() + *timeLimit;
   int result = solver->solve();
   if (result == kSatisfiable)
     numModelVariables = solver->vars();
+  unsatisfiable = result == kUnsatisfiable;
   return result;
+}
+
+bool CadicalSATSolver::failed(int literal) const {
+  // CaDiCaL answers only in its unsatisfiable state, and only for variables
+  // it knows.
+  if (!unsatisfiable || literal == 0 || literal == INT_MIN ||
+      std::abs(literal) > solver->vars())
+    return false;
+  return solver->failed(literal);
+}
+
+void CadicalSATSolver::setTerminateCallback(std::function<bool()> terminate) {
+  terminateCallback = std::move(terminate);
+  updateTerminator();
+}
+
+void CadicalSATSolver::setTimeLimit(std::optional<double> seconds) {
+  if (seconds)
+    timeLimit = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(std::max(*seconds, 0.0)));
+  else
+    timeLimit.reset();
+  updateTerminator();
+}
+
+void CadicalSATSolver::updateTerminator() {
+  if (terminateCallback || timeLimit)
+    solver->connect_terminator(this);
+  else
+    solver->disconnect_terminator();
+}
+
+bool CadicalSATSolver::terminate() {
+  if (timeLimit && Clock::now() >= deadline)
+    return true;
+  return terminateCallback && terminateCallback();
+}
+
+void CadicalSATSolver::setLearnCallback(
+    int maxLength, std::function<void(ArrayRef<int>)> learn) {
+  learnCallback = std::move(learn);
+  maxLearntLength = maxLength;
+  if (learnCallback)
+    solver->connect_learner(this);
+  else
+    solver->disconnect_learner();
+}
+
+bool CadicalSATSolver::learning(int size) { return size <= maxLearntLength; }
+
+void CadicalSATSolver::learn(int literal) {
+  if (literal != 0) {
+    learntClause.push_back(literal);
+    return;
+  }
+  learnCallback(learntClause);
+  learntClause.clear();
 }
 
 int CadicalSATSolver::val(int literal) const {

@@ -9,14 +9,20 @@
 #include "korvi/support/SATSolver.h"
 
 #include "llvm/ADT/APSInt.h"
+#include "llvm/ADT/STLExtras.h"
 #include "llvm/ADT/SmallString.h"
 #include "llvm/ADT/SmallVector.h"
 #include "llvm/ADT/Twine.h"
 #include "llvm/Support/SMTAPI.h"
+#include "llvm/Support/raw_ostream.h"
 
+#include <algorithm>
 #include <cassert>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <string>
 
 using namespace korvi;
 using llvm::ArrayRef;
@@ -128,6 +134,19 @@ void IncrementalSATSolver::addClause(ArrayRef<int> clause) {
   add(0);
 }
 
+bool IncrementalSATSolver::failed(int) const { return false; }
+
+void IncrementalSATSolver::setTerminateCallback(std::function<bool()>) {}
+
+void IncrementalSATSolver::setLearnCallback(
+    int, std::function<void(ArrayRef<int>)>) {}
+
+void IncrementalSATSolver::setTimeLimit(std::optional<double>) {}
+
+SATSolverStatistics IncrementalSATSolver::getStatistics() const { return {}; }
+
+llvm::StringRef IncrementalSATSolver::getBackendName() const { return ""; }
+
 //===----------------------------------------------------------------------===//
 // Z3SATSolver
 //===----------------------------------------------------------------------===//
@@ -149,6 +168,10 @@ public:
   int val(int literal) const override;
   void reserveVars(int maxVariable) override;
   int newVar() override;
+  bool failed(int literal) const override;
+  void setTimeLimit(std::optional<double> seconds) override;
+  SATSolverStatistics getStatistics() const override;
+  llvm::StringRef getBackendName() const override;
 
 private:
   /// Pops the scope of the last solve, if open, discarding its answer.
@@ -165,10 +188,25 @@ private:
   llvm::SmallVector<int, 12> assumptions;
   /// Literals of the clause under construction.
   llvm::SmallVector<int, 12> clause;
+  /// The assumptions of the last solve, sorted, once it answered
+  /// `kUnsatisfiable`: all of them are reported as failed.
+  llvm::SmallVector<int, 12> failedAssumptions;
   int maxVariable = 0;
   int lastResult = kUnknown;
   bool inSolveScope = false;
 };
+
+/// Z3's "timeout" parameter, in milliseconds, for a time limit; Z3 reads its
+/// largest value as no limit.
+unsigned getZ3Timeout(std::optional<double> seconds) {
+  constexpr unsigned kNoTimeout = std::numeric_limits<unsigned>::max();
+  if (!seconds)
+    return kNoTimeout;
+  // Whole milliseconds, rounded up, and at least one.
+  double milliseconds = std::ceil(std::max(*seconds, 0.0) * 1000);
+  return milliseconds >= kNoTimeout ? kNoTimeout - 1
+                                    : std::max(1u, unsigned(milliseconds));
+}
 } // namespace
 
 void Z3SATSolver::closeSolveScope() {
@@ -177,6 +215,7 @@ void Z3SATSolver::closeSolveScope() {
   solver->pop(1);
   inSolveScope = false;
   lastResult = kUnknown;
+  failedAssumptions.clear();
 }
 
 int Z3SATSolver::newVariable() {
@@ -249,7 +288,51 @@ int Z3SATSolver::solve(ArrayRef<int> assumptionLiterals) {
     lastResult = kUnknown;
   else
     lastResult = *answer ? kSatisfiable : kUnsatisfiable;
+  if (lastResult == kUnsatisfiable) {
+    failedAssumptions.assign(assumptionLiterals.begin(),
+                             assumptionLiterals.end());
+    llvm::sort(failedAssumptions);
+  }
   return lastResult;
+}
+
+bool Z3SATSolver::failed(int literal) const {
+  return std::binary_search(failedAssumptions.begin(), failedAssumptions.end(),
+                            literal);
+}
+
+void Z3SATSolver::setTimeLimit(std::optional<double> seconds) {
+  solver->setUnsignedParam("timeout", getZ3Timeout(seconds));
+}
+
+SATSolverStatistics Z3SATSolver::getStatistics() const {
+  // LLVM's interface reads a counter only by a name it must already hold, so
+  // the counters are taken from the printed form, one "name: value" a line.
+  // Z3 counts across its checks and prints only the counters that moved.
+  std::string text;
+  llvm::raw_string_ostream os(text);
+  solver->getStatistics()->print(os);
+  SATSolverStatistics statistics{0, 0, 0};
+  llvm::SmallVector<llvm::StringRef> lines;
+  llvm::StringRef(text).split(lines, '\n');
+  for (llvm::StringRef line : lines) {
+    auto [name, value] = line.split(':');
+    uint64_t number;
+    if (value.trim().getAsInteger(10, number))
+      continue;
+    name = name.trim();
+    if (name == "conflicts")
+      statistics.conflicts = number;
+    else if (name == "decisions")
+      statistics.decisions = number;
+    else if (name == "propagations")
+      statistics.propagations = number;
+  }
+  return statistics;
+}
+
+llvm::StringRef Z3SATSolver::getBackendName() const {
+  return KORVI_Z3_BACKEND_NAME;
 }
 
 int Z3SATSolver::val(int literal) const {
@@ -284,6 +367,12 @@ int Z3SATSolver::newVar() {
 
 std::unique_ptr<IncrementalSATSolver> korvi::createZ3SATSolver() {
   return std::make_unique<Z3SATSolver>();
+}
+
+std::unique_ptr<IncrementalSATSolver> korvi::createDefaultSATSolver() {
+  if (auto cadical = createCadicalSATSolver(CadicalSATSolverOptions()))
+    return cadical;
+  return createZ3SATSolver();
 }
 
 bool korvi::hasIncrementalSATSolverBackend() {

@@ -22,8 +22,12 @@
 
 #include "llvm/ADT/ArrayRef.h"
 #include "llvm/ADT/STLFunctionalExtras.h"
+#include "llvm/ADT/StringRef.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace korvi {
 
@@ -72,12 +76,23 @@ void addAtMostOneClauses(llvm::ArrayRef<int> literals, ClauseCallback addClause,
 void addExactlyOneClauses(llvm::ArrayRef<int> literals,
                           ClauseCallback addClause, NewVarCallback newVar);
 
+/// Counters of a solver's search since it was created. A counter the backend
+/// does not keep, or does not let its callers read, has no value.
+struct SATSolverStatistics {
+  std::optional<uint64_t> conflicts;
+  std::optional<uint64_t> decisions;
+  std::optional<uint64_t> propagations;
+};
+
 /// An incremental SAT solver in the IPASIR style: clauses are added literal by
 /// literal and are permanent, `solve` runs under assumptions that last for
-/// one solve, and `val` reads the model of the last satisfiable solve.
+/// one solve, `val` reads the model of the last satisfiable solve and `failed`
+/// the failed assumptions of the last unsatisfiable one.
 ///
-/// Any change (`add`, `assume`, another `solve`) discards the previous answer
-/// and model. An instance is used from one thread at a time.
+/// Any change (`add`, `assume`, another `solve`) discards the previous answer,
+/// its model and its failed assumptions. An instance is used from one thread
+/// at a time; its callbacks run on that thread, inside `solve`, and must not
+/// call the solver.
 class IncrementalSATSolver {
 public:
   /// The result codes of `solve`.
@@ -123,6 +138,44 @@ public:
 
   /// Declares and returns a fresh variable.
   virtual int newVar() = 0;
+
+  /// After a solve that answered `kUnsatisfiable`, and before the next change,
+  /// returns whether the assumption `literal` of that solve was used to prove
+  /// it unsatisfiable. The failed assumptions of one solve form a core: the
+  /// clauses are unsatisfiable under them alone. Returns false for any other
+  /// literal and at any other time. The base class reports no assumption as
+  /// failed, so a backend that answers `kUnsatisfiable` under assumptions
+  /// overrides it.
+  virtual bool failed(int literal) const;
+
+  /// Installs `terminate`, which the backend calls now and then while it
+  /// solves; when it returns true the solve stops and answers `kUnknown`. The
+  /// callback stays until replaced; an empty function removes it. The base
+  /// class never calls it, nor does a backend that cannot interrupt its
+  /// search (its `setTimeLimit` still bounds a solve).
+  virtual void setTerminateCallback(std::function<bool()> terminate);
+
+  /// Installs `learn`, which receives each clause of at most `maxLength`
+  /// literals that the backend learns while solving (the array is valid only
+  /// during the call). Every such clause follows from the clauses added. The
+  /// callback stays until replaced; an empty function removes it. The base
+  /// class never calls it, nor does a backend that does not report learnt
+  /// clauses.
+  virtual void setLearnCallback(int maxLength,
+                                std::function<void(llvm::ArrayRef<int>)> learn);
+
+  /// Bounds the wall-clock time of every following solve to `seconds` (at
+  /// least 0); a solve that runs out of time answers `kUnknown`. No value
+  /// lifts the bound. The base class ignores it.
+  virtual void setTimeLimit(std::optional<double> seconds);
+
+  /// Returns the counters the backend keeps; the base class keeps none.
+  virtual SATSolverStatistics getStatistics() const;
+
+  /// Returns the name and version of the solver behind this interface, such
+  /// as "Z3 4.8.12" (the version as the library reports it); the base class
+  /// returns the empty string.
+  virtual llvm::StringRef getBackendName() const;
 };
 
 /// What a caller tunes in a CaDiCaL-backed solver. Every field has CaDiCaL's
@@ -150,6 +203,12 @@ struct CadicalSATSolverOptions {
 };
 
 /// Returns a new solver backed by Z3 through `llvm::CreateZ3Solver()`.
+///
+/// Z3 is reached through LLVM's SMT interface, which offers no core query and
+/// no interrupt: `failed` reports every assumption of the last unsatisfiable
+/// solve (a valid core, not a minimal one), the terminate and learn callbacks
+/// are never called, and `setTimeLimit` becomes Z3's "timeout" parameter,
+/// counted in whole milliseconds. Statistics are Z3's own counters.
 std::unique_ptr<IncrementalSATSolver> createZ3SATSolver();
 
 /// Returns a new solver backed by CaDiCaL, configured by `options`, when the
@@ -157,9 +216,16 @@ std::unique_ptr<IncrementalSATSolver> createZ3SATSolver();
 /// defines KORVI_HAVE_CADICAL in "korvi/support/Config.h"), and an empty
 /// pointer otherwise. The solver keeps the contract of
 /// `IncrementalSATSolver` exactly as the Z3 backend does, numbering variables
-/// the same way, and honours `setConflictLimit` for the next solve.
+/// the same way, and honours `setConflictLimit` for the next solve. CaDiCaL
+/// answers `failed` from its own analysis of the final conflict, calls the
+/// terminate callback and reports learnt clauses; its library interface lets no
+/// counter be read, so its statistics have no values.
 std::unique_ptr<IncrementalSATSolver>
 createCadicalSATSolver(const CadicalSATSolverOptions &options);
+
+/// Returns a new solver on the best backend built in: CaDiCaL with its
+/// defaults, else Z3.
+std::unique_ptr<IncrementalSATSolver> createDefaultSATSolver();
 
 /// Creates and destroys a Z3-backed solver and returns true. (An LLVM built
 /// without Z3 reports a fatal error in `llvm::CreateZ3Solver()` instead.)
