@@ -759,4 +759,91 @@ TEST(FVIntTest, ConcatReplicateSelect) {
         << bin(c.lowBit);
 }
 
+TEST(FVIntTest, ZeroWidthOperands) {
+  // Every operation on zero-width operands: those that keep the width give
+  // the zero-width value, which compares equal only to a real one.
+  FVInt e = FVInt(APInt::getZero(0)), zero = bits("0"), one = bits("1");
+  FVInt minusTwo = bits("10"), minusOne = bits("11"), x = bits("x");
+  FVInt negated = e;
+  negated.negate();
+  struct Case {
+    const char *name;
+    FVInt result, expected;
+  } cases[] = {
+      {"~", ~e, e},
+      {"&", e & e, e},
+      {"|", e | e, e},
+      {"^", e ^ e, e},
+      {"xnor", e.xnor(e), e},
+      {"reduceAnd", e.reduceAnd(), one},
+      {"reduceOr", e.reduceOr(), zero},
+      {"reduceXor", e.reduceXor(), zero},
+      {"reduceNand", e.reduceNand(), zero},
+      {"reduceNor", e.reduceNor(), one},
+      {"reduceXnor", e.reduceXnor(), one},
+      {"logicalNot", e.logicalNot(), one},
+      {"logicalAnd", e.logicalAnd(one), zero},
+      {"logicalOr", e.logicalOr(e), zero},
+      {"==", e.logicalEq(e), one},
+      {"!=", e.logicalNe(e), zero},
+      {"===", e.caseEq(e), one},
+      {"!==", e.caseNe(e), zero},
+      {"==?", e.wildcardEq(e), one},
+      {"!=?", e.wildcardNe(e), zero},
+      {"<u", e.ult(e), zero},
+      {"<=u", e.ule(e), one},
+      {">u", e.ugt(e), zero},
+      {">=u", e.uge(e), one},
+      {"<s", e.slt(e), zero},
+      {"<=s", e.sle(e), one},
+      {">s", e.sgt(e), zero},
+      {">=s", e.sge(e), one},
+      {"+", e + e, e},
+      {"-", e - e, e},
+      {"*", e * e, e},
+      {"unary -", -e, e},
+      {"negate", negated, e},
+      {"udiv", e.udiv(e), e},
+      {"sdiv", e.sdiv(e), e},
+      {"urem", e.urem(e), e},
+      {"srem", e.srem(e), e},
+      {"** 0-bit", e.pow(e, true, true), e},
+      {"** 1", e.pow(one, true, false), e},
+      {"** -1", e.pow(minusOne, true, true), e},
+      {"** -2", e.pow(minusTwo, true, true), e},
+      {"unsigned ** -2", e.pow(minusTwo, false, true), e},
+      {"** x", e.pow(x, true, true), e},
+      {"shl", e.shl(one), e},
+      {"lshr", e.lshr(e), e},
+      {"ashr", e.ashr(one), e},
+      {"shl by x", e.shl(x), e},
+      {"merge", FVInt::merge(e, e), e},
+      {"select", FVInt::select(x, e, e), e},
+      {"concat", e.concat(e), e},
+      {"concat 1-bit", e.concat(one), one},
+      {"replicate", e.replicate(1000), e},
+      {"extractBits", e.extractBits(0, 0), e},
+      {"part select", e.extractBits(0, one, false), e},
+      {"bit select", e.extractBits(1, zero, false), x},
+      {"zext", e.zext(4), bits("0000")},
+      {"sext", e.sext(4), bits("0000")},
+      {"trunc", e.trunc(0), e},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(c.result, c.expected) << c.name;
+}
+
+TEST(FVIntTest, ComputedWidthsPastAPIntStop) {
+  // 65,537 copies of 65,537 bits need 2^32 + 131,073 bits, which wrapped to
+  // 131,073 and wrote past the end.
+  FVInt wide = FVInt(APInt::getAllOnes(65537));
+  EXPECT_DEATH(wide.replicate(65537),
+               "FVInt replication of 4295098369 bits is wider than an APInt "
+               "holds");
+  EXPECT_DEATH(bits("1x").replicate(1u << 31),
+               "FVInt replication of 4294967296 bits");
+  // The widest result that fits is only limited by memory.
+  EXPECT_EQ(bits("1").replicate(65537).getBitWidth(), 65537u);
+}
+
 } // namespace

@@ -13,6 +13,7 @@
 #include "llvm/ADT/STLExtras.h"
 #include "llvm/ADT/SmallString.h"
 #include "llvm/ADT/bit.h"
+#include "llvm/Support/ErrorHandling.h"
 #include "llvm/Support/MathExtras.h"
 #include "llvm/Support/raw_ostream.h"
 
@@ -942,6 +943,16 @@ FVInt compareKnown(const FVInt &lhs, const FVInt &rhs,
   return getKnownBit((lhs.getValue().*compare)(rhs.getValue()));
 }
 
+/// Returns `bitWidth`, the width of the result of `operation`, after stopping
+/// the program if it is wider than `FVInt::kMaxComputedBitWidth`.
+unsigned checkComputedBitWidth(uint64_t bitWidth, const char *operation) {
+  if (bitWidth > FVInt::kMaxComputedBitWidth)
+    llvm::reportFatalUsageError(llvm::Twine("FVInt ") + operation + " of " +
+                                llvm::Twine(bitWidth) +
+                                " bits is wider than an APInt holds");
+  return bitWidth;
+}
+
 /// `base` to the power `exponent` modulo 2 to the width of `base`, by
 /// squaring and multiplying.
 APInt powModWidth(const APInt &base, const APInt &exponent) {
@@ -1236,6 +1247,9 @@ FVInt FVInt::srem(const FVInt &rhs) const {
 FVInt FVInt::pow(const FVInt &exponent, bool baseSigned,
                  bool exponentSigned) const {
   unsigned bitWidth = getBitWidth();
+  // A zero-width value has no 1 to give for an even exponent below.
+  if (bitWidth == 0)
+    return *this;
   if (hasUnknown() || exponent.hasUnknown())
     return getAllX(bitWidth);
   const APInt &exp = exponent.value;
@@ -1298,6 +1312,8 @@ FVInt FVInt::select(const FVInt &cond, const FVInt &lhs, const FVInt &rhs) {
 }
 
 FVInt FVInt::concat(const FVInt &low) const {
+  checkComputedBitWidth(uint64_t(getBitWidth()) + low.getBitWidth(),
+                        "concatenation");
   if (!hasUnknown() && !low.hasUnknown())
     return FVInt(value.concat(low.value));
   return FVInt(value.concat(low.value), unknown.concat(low.unknown));
@@ -1305,8 +1321,10 @@ FVInt FVInt::concat(const FVInt &low) const {
 
 FVInt FVInt::replicate(unsigned count) const {
   unsigned bitWidth = getBitWidth();
-  APInt resultValue = APInt::getZero(bitWidth * count);
-  APInt resultUnknown = APInt::getZero(bitWidth * count);
+  unsigned resultWidth =
+      checkComputedBitWidth(uint64_t(bitWidth) * count, "replication");
+  APInt resultValue = APInt::getZero(resultWidth);
+  APInt resultUnknown = APInt::getZero(resultWidth);
   if (bitWidth == 0)
     return FVInt(resultValue, resultUnknown);
   for (unsigned i = 0; i < count; ++i) {

@@ -22,6 +22,7 @@
 #include "llvm/Support/LogicalResult.h"
 
 #include <cassert>
+#include <limits>
 #include <optional>
 
 namespace llvm {
@@ -45,6 +46,16 @@ class FVInt {
 public:
   /// The widest value that `tryFromString` builds.
   static constexpr unsigned kMaxBitWidth = 1u << 31;
+
+  /// The widest value that `concat` and `replicate`, which compute the width
+  /// of their result from their operands, build: the widest `llvm::APInt`,
+  /// whose width is an `unsigned`. A wider result stops the program through
+  /// `llvm::reportFatalUsageError` in every build, before any bit is written;
+  /// a caller whose widths come from its input checks them against this
+  /// first. The other operations take the result width from their caller
+  /// (`zext`, `sext`, `trunc`, `extractBits`) or keep an operand's width.
+  static constexpr unsigned kMaxComputedBitWidth =
+      std::numeric_limits<unsigned>::max();
 
   /// The logic value of one bit.
   enum class Bit : uint8_t { Zero, One, X, Z };
@@ -219,6 +230,7 @@ public:
   /// unknown bit makes the result all X. A zero exponent gives 1. A negative
   /// exponent gives all X for a zero base, 1 for a base of 1, 1 or -1 (as
   /// the exponent is even or odd) for a signed base of -1, and 0 otherwise.
+  /// A zero-width base gives the zero-width value, whatever the exponent.
   FVInt pow(const FVInt &exponent, bool baseSigned, bool exponentSigned) const;
 
   /// Shifts by `amount`, an unsigned number of any width. An unknown bit in
@@ -240,10 +252,12 @@ public:
   /// otherwise.
   static FVInt select(const FVInt &cond, const FVInt &lhs, const FVInt &rhs);
 
-  /// Concatenation: this value in the high bits, `low` in the low bits.
+  /// Concatenation: this value in the high bits, `low` in the low bits. The
+  /// sum of the widths must not exceed `kMaxComputedBitWidth`.
   FVInt concat(const FVInt &low) const;
 
   /// `count` copies of this value side by side; zero copies give width 0.
+  /// The width times `count` must not exceed `kMaxComputedBitWidth`.
   FVInt replicate(unsigned count) const;
 
   /// The `numBits` bits from bit `lowBit` up, which must lie within the
