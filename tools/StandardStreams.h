@@ -24,16 +24,18 @@ namespace korvi {
 /// stream. Returns false if a descriptor cannot be filled.
 ///
 /// llvm::sys::Process::FixupStandardFileDescriptors does the same but opens
-/// /dev/null for reading and writing: output to a closed standard output would
-/// vanish and the tool would exit 0. Here /dev/null is opened for reading
-/// only, so such output still fails, and LLVM reports the failed stream and
-/// exits non-zero.
+/// /dev/null for reading and writing: a closed standard input would read as
+/// empty and output to a closed standard output would vanish, the tool exiting
+/// 0. Here /dev/null is opened for the other direction only, so reading a
+/// closed standard input and writing a closed standard output still fail with
+/// "Bad file descriptor", and the tool reports that and exits non-zero.
 inline bool reserveStandardStreams() {
   for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
     if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
       continue;
     // The descriptors below `fd` are open, so `open` returns `fd`.
-    int opened = llvm::sys::RetryAfterSignal(-1, ::open, "/dev/null", O_RDONLY);
+    int opened = llvm::sys::RetryAfterSignal(
+        -1, ::open, "/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
     if (opened != fd) {
       if (opened >= 0)
         close(opened);

@@ -36,21 +36,34 @@ namespace {
 constexpr size_t kModelLineWidth = 78;
 
 /// Appends the literals of an "--assume" value, separated by commas or
-/// blanks, to `assumptions`.
+/// blanks, to `assumptions`. They are checked for their form only: whether
+/// they are in range depends on the formula.
 llvm::Error parseAssumptions(StringRef value,
-                             llvm::SmallVectorImpl<int> &assumptions) {
+                             llvm::SmallVectorImpl<StringRef> &assumptions) {
   llvm::SmallVector<StringRef, 8> items;
   llvm::SplitString(value, items, ", \t");
   if (items.empty())
     return llvm::createStringError("needs a list of literals");
   for (StringRef item : items) {
-    int literal;
-    if (item.getAsInteger(10, literal) || literal == 0)
+    StringRef digits = item;
+    digits.consume_front("-");
+    if (digits.empty() || !llvm::all_of(digits, llvm::isDigit) ||
+        digits.find_first_not_of('0') == StringRef::npos)
       return llvm::createStringError("needs nonzero literals, not '" + item +
                                      "'");
-    assumptions.push_back(literal);
+    assumptions.push_back(item);
   }
   return llvm::Error::success();
+}
+
+/// Returns the literal `text` (a nonzero integer) if its variable is one of
+/// the formula's `numVariables`.
+std::optional<int> getAssumedLiteral(StringRef text, unsigned numVariables) {
+  int literal;
+  if (text.getAsInteger(10, literal) || literal == INT_MIN ||
+      static_cast<unsigned>(std::abs(literal)) > numVariables)
+    return std::nullopt;
+  return literal;
 }
 
 /// Maps the formula's variables to the solver's and remembers which ones the
@@ -131,7 +144,7 @@ void printModel(const IncrementalSATSolver &solver,
 
 int korvi::tool::runSATCommand(llvm::ArrayRef<StringRef> args) {
   std::optional<StringRef> path;
-  llvm::SmallVector<int, 8> assumptions;
+  llvm::SmallVector<StringRef, 8> assumptionTexts;
   StringRef solverName;
   std::optional<uint64_t> conflictLimit;
   ArgumentParser parser(
@@ -139,11 +152,12 @@ int korvi::tool::runSATCommand(llvm::ArrayRef<StringRef> args) {
              "form: exit code\n10 and the model on 'v' lines when "
              "satisfiable, 20 when unsatisfiable, 0 when\nunknown.");
   parser.addPositional("FILE", "the DIMACS file, '-' for standard input", path);
-  parser.addOption(
-      "assume", "LITS",
-      "literals, separated by commas or blanks, assumed for the "
-      "solve",
-      [&](StringRef value) { return parseAssumptions(value, assumptions); });
+  parser.addOption("assume", "LITS",
+                   "literals, separated by commas or blanks, assumed for the "
+                   "solve",
+                   [&](StringRef value) {
+                     return parseAssumptions(value, assumptionTexts);
+                   });
   parser.addChoiceOption("solver",
                          "the solver (default cadical if built in, else z3)",
                          solverName, {"cadical", "z3"});
@@ -164,13 +178,16 @@ int korvi::tool::runSATCommand(llvm::ArrayRef<StringRef> args) {
   // The text is not needed any more; on large files it is a sizeable part of
   // the peak memory.
   input.reset();
-  for (int literal : assumptions) {
-    if (std::abs(static_cast<long long>(literal)) > formula->numVariables) {
-      reportError("'--assume' literal " + llvm::Twine(literal) +
+  llvm::SmallVector<int, 8> assumptions;
+  for (StringRef text : assumptionTexts) {
+    std::optional<int> literal = getAssumedLiteral(text, formula->numVariables);
+    if (!literal) {
+      reportError("'--assume' literal " + text +
                   " is out of range; the formula has " +
                   llvm::Twine(formula->numVariables) + " variables");
       return kDataErrorExitCode;
     }
+    assumptions.push_back(*literal);
   }
 
   bool isZ3;
