@@ -8,8 +8,10 @@
 #   or source tree, nor LLVM's or MLIR's directories, which the consumer finds
 #   itself;
 # - examples/downstream configures and builds against the moved copy, finding
-#   MLIR through the MLIR_DIR it is given, and its programs print
-#   expected-output.txt and find the solvers the package announces.
+#   MLIR through the MLIR_DIR it is given; its driver prints
+#   expected-output.txt for input.mlir and, through the instance graph over
+#   the example's own dialect, expected-hierarchy.txt for hierarchy.mlir, and
+#   its SAT program finds the solvers the package announces.
 #
 # Expects KORVI_BINARY_DIR, KORVI_SOURCE_DIR, KORVI_VERSION, MLIR_DIR,
 # KORVI_LLVM_INCLUDE_DIRS (comma-separated), CMAKE_GENERATOR and
@@ -83,15 +85,22 @@ run_step("${CMAKE_COMMAND}" -S "${KORVI_SOURCE_DIR}/examples/downstream"
   -DMLIR_DIR=${MLIR_DIR})
 run_step("${CMAKE_COMMAND}" --build "${work}/build")
 set(example "${KORVI_SOURCE_DIR}/examples/downstream")
-execute_process(
-  COMMAND "${work}/build/korvi-downstream-opt" "${example}/input.mlir"
-    -allow-unregistered-dialect -korvi-simple-canonicalize
-    -downstream-print-symbols
-  RESULT_VARIABLE result
-  OUTPUT_VARIABLE output)
-file(READ "${example}/expected-output.txt" expected)
-if(NOT result EQUAL 0 OR NOT output STREQUAL expected)
-  message(FATAL_ERROR "korvi-downstream-opt exited with ${result} and "
-    "printed:\n${output}\ninstead of:\n${expected}")
-endif()
+# Runs korvi-downstream-opt over `input` with the given options and checks that
+# it prints the file `expected`.
+function(check_output input expected)
+  execute_process(
+    COMMAND "${work}/build/korvi-downstream-opt" "${example}/${input}" ${ARGN}
+    RESULT_VARIABLE result
+    OUTPUT_VARIABLE output)
+  file(READ "${example}/${expected}" expected_text)
+  if(NOT result EQUAL 0 OR NOT output STREQUAL expected_text)
+    message(FATAL_ERROR "korvi-downstream-opt ${input} ${ARGN} exited with "
+      "${result} and printed:\n${output}\ninstead of:\n${expected_text}")
+  endif()
+endfunction()
+check_output(input.mlir expected-output.txt
+  -allow-unregistered-dialect -korvi-simple-canonicalize
+  -downstream-print-symbols)
+check_output(hierarchy.mlir expected-hierarchy.txt
+  -downstream-print-hierarchy -o /dev/null)
 run_step("${work}/build/korvi-downstream-sat")

@@ -5,13 +5,19 @@
 // SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
 //
 // An mlir-opt style driver of a project that uses the installed KORVI support
-// library: it registers the library's passes next to one of its own, which
-// derives from the library's polymorphic SymbolCacheBase and finds its own
-// class again through dynamic_cast. It is compiled with RTTI, the compiler's
-// default, which the library leaves to its consumers.
+// library: it registers the library's passes and the project's dialect, whose
+// module and instance operations implement the library's instance graph
+// interfaces, next to two passes of its own. One prints the hierarchy of the
+// dialect's modules through the library's instance graph; the other derives
+// from the library's polymorphic SymbolCacheBase. It is compiled with
+// RTTI exactly when the library has it (KORVI_HAS_RTTI, passed in by the
+// build), and then finds its own class again through dynamic_cast.
 //
 //===----------------------------------------------------------------------===//
 
+#include "DownstreamDialect.h"
+
+#include "korvi/support/InstanceGraph.h"
 #include "korvi/support/Passes.h"
 #include "korvi/support/SymbolCache.h"
 
@@ -24,8 +30,8 @@
 
 #include <memory>
 
-#ifndef __GXX_RTTI
-#error "this example shows a consumer built with RTTI"
+#if defined(__GXX_RTTI) != KORVI_HAS_RTTI
+#error "built with RTTI where the library has none, or the other way round"
 #endif
 
 namespace {
@@ -62,7 +68,11 @@ struct PrintSymbolsPass
     std::unique_ptr<korvi::SymbolCacheBase> cache =
         std::make_unique<OrderedSymbolCache>();
     cache->addDefinitions(getOperation());
+#if KORVI_HAS_RTTI
     auto *ordered = dynamic_cast<OrderedSymbolCache *>(cache.get());
+#else
+    auto *ordered = static_cast<OrderedSymbolCache *>(cache.get());
+#endif
     if (!ordered) {
       getOperation().emitError("the symbol cache lost its dynamic type");
       return signalPassFailure();
@@ -72,12 +82,57 @@ struct PrintSymbolsPass
                    << "\n";
   }
 };
+
+/// Prints the top-level modules of the design, then every module with its
+/// instance paths below each top-level module, in the graph's node order.
+struct PrintHierarchyPass
+    : mlir::PassWrapper<PrintHierarchyPass,
+                        mlir::OperationPass<mlir::ModuleOp>> {
+  MLIR_DEFINE_EXPLICIT_INTERNAL_INLINE_TYPE_ID(PrintHierarchyPass)
+
+  llvm::StringRef getArgument() const override {
+    return "downstream-print-hierarchy";
+  }
+  llvm::StringRef getDescription() const override {
+    return "Print the module hierarchy through the KORVI instance graph";
+  }
+
+  void runOnOperation() override {
+    using namespace korvi::igraph;
+    InstanceGraph graph(getOperation());
+    mlir::FailureOr<llvm::ArrayRef<InstanceGraphNode *>> topLevel =
+        graph.getInferredTopLevelNodes();
+    if (mlir::failed(topLevel))
+      return signalPassFailure();
+    llvm::outs() << "top-level:";
+    for (InstanceGraphNode *top : *topLevel)
+      llvm::outs() << " " << top->getModule().getModuleName();
+    llvm::outs() << "\n";
+
+    InstancePathCache paths(graph);
+    for (InstanceGraphNode &node : graph) {
+      ModuleOpInterface module = node.getModule();
+      if (!module)
+        continue; // A module that is instantiated but not defined.
+      llvm::outs() << module.getModuleName() << ":";
+      for (InstanceGraphNode *top : *topLevel) {
+        for (InstancePath path : paths.getRelativePaths(module, top)) {
+          llvm::outs() << " ";
+          path.print(llvm::outs());
+        }
+      }
+      llvm::outs() << "\n";
+    }
+  }
+};
 } // namespace
 
 int main(int argc, char **argv) {
   korvi::registerPasses();
   mlir::PassRegistration<PrintSymbolsPass>();
+  mlir::PassRegistration<PrintHierarchyPass>();
   mlir::DialectRegistry registry;
+  registry.insert<downstream::DownstreamDialect>();
   return mlir::asMainReturnCode(mlir::MlirOptMain(
       argc, argv, "A downstream driver of the KORVI support library\n",
       registry));
