@@ -30,9 +30,9 @@ install(EXPORT KORVITargets
 
 # The library follows LLVM's RTTI setting (cmake/KORVICompilerOptions.cmake).
 if(LLVM_ENABLE_RTTI)
-  set(KORVI_HAS_RTTI ON)
+  set(KORVI_HAVE_RTTI ON)
 else()
-  set(KORVI_HAS_RTTI OFF)
+  set(KORVI_HAVE_RTTI OFF)
 endif()
 configure_package_config_file(cmake/KORVIConfig.cmake.in
   "${CMAKE_CURRENT_BINARY_DIR}/KORVIConfig.cmake"

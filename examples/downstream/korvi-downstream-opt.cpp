@@ -10,8 +10,8 @@
 // interfaces, next to two passes of its own. One prints the hierarchy of the
 // dialect's modules through the library's instance graph; the other derives
 // from the library's polymorphic SymbolCacheBase. It is compiled with
-// RTTI exactly when the library has it (KORVI_HAS_RTTI, passed in by the
-// build), and then finds its own class again through dynamic_cast.
+// RTTI exactly when the library has it (KORVI_HAVE_RTTI in the package, passed
+// in by the build), and then finds its own class again through dynamic_cast.
 //
 //===----------------------------------------------------------------------===//
 
@@ -30,7 +30,7 @@
 
 #include <memory>
 
-#if defined(__GXX_RTTI) != KORVI_HAS_RTTI
+#if defined(__GXX_RTTI) != PACKAGE_HAVE_RTTI
 #error "built with RTTI where the library has none, or the other way round"
 #endif
 
@@ -68,7 +68,7 @@ struct PrintSymbolsPass
     std::unique_ptr<korvi::SymbolCacheBase> cache =
         std::make_unique<OrderedSymbolCache>();
     cache->addDefinitions(getOperation());
-#if KORVI_HAS_RTTI
+#if PACKAGE_HAVE_RTTI
     auto *ordered = dynamic_cast<OrderedSymbolCache *>(cache.get());
 #else
     auto *ordered = static_cast<OrderedSymbolCache *>(cache.get());
