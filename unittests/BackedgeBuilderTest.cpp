@@ -8,6 +8,7 @@
 
 #include "korvi/support/BackedgeBuilder.h"
 
+#include "IRTestSupport.h"
 #include "TestDialect.h"
 
 #include "mlir/IR/BuiltinOps.h"
@@ -26,14 +27,6 @@ using korvi::test::SourceOp;
 
 namespace {
 
-/// A diagnostic as the handler saw it, notes included.
-struct Reported {
-  DiagnosticSeverity severity;
-  Location loc;
-  std::string message;
-  std::vector<std::pair<Location, std::string>> notes;
-};
-
 /// A rewriter listener that records the names of inserted and erased
 /// operations.
 struct RecordingListener : public RewriterBase::Listener {
@@ -47,21 +40,14 @@ struct RecordingListener : public RewriterBase::Listener {
 };
 
 /// Builds IR at the end of a module and captures every diagnostic.
-class BackedgeTest : public testing::Test {
+class BackedgeTest : public korvi::test::TestDialectFixture {
 protected:
   BackedgeTest()
       : module(ModuleOp::create(UnknownLoc::get(&context))),
         builder(OpBuilder::atBlockEnd(module->getBody())),
         i32(builder.getI32Type()), i64(builder.getI64Type()),
         builderLoc(fileLoc(1)) {
-    context.loadDialect<korvi::test::TestDialect>();
     context.printOpOnDiagnostic(false);
-    handler.emplace(&context, [&](Diagnostic &diag) {
-      Reported reported{diag.getSeverity(), diag.getLocation(), diag.str(), {}};
-      for (Diagnostic &note : diag.getNotes())
-        reported.notes.emplace_back(note.getLocation(), note.str());
-      diagnostics.push_back(std::move(reported));
-    });
   }
 
   Location fileLoc(unsigned line) {
@@ -81,13 +67,11 @@ protected:
         module->getBody()->getOps<UnrealizedConversionCastOp>());
   }
 
-  MLIRContext context;
   OwningOpRef<ModuleOp> module;
   OpBuilder builder;
   Type i32, i64;
   Location builderLoc;
-  std::optional<ScopedDiagnosticHandler> handler;
-  std::vector<Reported> diagnostics;
+  korvi::test::DiagnosticCollector diagnostics{&context};
 };
 
 //===----------------------------------------------------------------------===//
@@ -193,7 +177,7 @@ TEST_F(BackedgeTest, ReportsEveryPlaceholderStillInUse) {
   ASSERT_EQ(diagnostics.size(), 3u);
 
   // Uses are listed in use-list order, the latest use first.
-  const Reported &first = diagnostics[0];
+  const korvi::test::ReportedDiagnostic &first = diagnostics[0];
   EXPECT_EQ(first.severity, DiagnosticSeverity::Error);
   EXPECT_EQ(first.loc, builderLoc);
   EXPECT_EQ(first.message, "backedge of type 'i32' still in use");
@@ -203,7 +187,7 @@ TEST_F(BackedgeTest, ReportsEveryPlaceholderStillInUse) {
   EXPECT_EQ(first.notes[1].first, fileLoc(10));
   EXPECT_EQ(first.notes[1].second, "used by test.sink %0 : i32");
 
-  const Reported &second = diagnostics[1];
+  const korvi::test::ReportedDiagnostic &second = diagnostics[1];
   EXPECT_EQ(second.severity, DiagnosticSeverity::Error);
   EXPECT_EQ(second.loc, fileLoc(5));
   EXPECT_EQ(second.message, "backedge of type 'i64' still in use");
@@ -211,7 +195,7 @@ TEST_F(BackedgeTest, ReportsEveryPlaceholderStillInUse) {
   EXPECT_EQ(second.notes[0].first, fileLoc(11));
   EXPECT_EQ(second.notes[0].second, "used by test.sink %1 : i64");
 
-  const Reported &remark = diagnostics[2];
+  const korvi::test::ReportedDiagnostic &remark = diagnostics[2];
   EXPECT_EQ(remark.severity, DiagnosticSeverity::Remark);
   EXPECT_EQ(remark.loc, builderLoc);
   EXPECT_EQ(remark.message, "abandoned 2 backedges");

@@ -12,6 +12,7 @@
 
 #include "korvi/support/CustomDirectives.h"
 
+#include "IRTestSupport.h"
 #include "TestDialect.h"
 
 #include "mlir/IR/Builders.h"
@@ -23,10 +24,9 @@ using namespace mlir;
 
 namespace {
 
-class CustomDirectivesTest : public testing::Test {
+class CustomDirectivesTest : public korvi::test::TestDialectFixture {
 protected:
   CustomDirectivesTest() : builder(&context) {
-    context.loadDialect<korvi::test::TestDialect>();
     module = ModuleOp::create(builder.getUnknownLoc());
     builder.setInsertionPointToEnd(module->getBody());
     a = source(builder.getI1Type());
@@ -45,7 +45,6 @@ protected:
     return text;
   }
 
-  MLIRContext context;
   OpBuilder builder;
   OwningOpRef<ModuleOp> module;
   Value a, b;

@@ -8,6 +8,7 @@
 
 #include "korvi/support/FieldRef.h"
 
+#include "IRTestSupport.h"
 #include "TestDialect.h"
 
 #include "mlir/IR/Builders.h"
@@ -19,9 +20,9 @@ using namespace mlir;
 
 namespace {
 
-TEST(FieldRefTest, DefiningOpOfResultAndBlockArgument) {
-  MLIRContext context;
-  context.loadDialect<korvi::test::TestDialect>();
+using FieldRefTest = korvi::test::TestDialectFixture;
+
+TEST_F(FieldRefTest, DefiningOpOfResultAndBlockArgument) {
   OpBuilder builder(&context);
   Location loc = builder.getUnknownLoc();
   OwningOpRef<ModuleOp> module = ModuleOp::create(loc);

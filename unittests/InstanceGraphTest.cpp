@@ -8,10 +8,9 @@
 
 #include "korvi/support/InstanceGraph.h"
 
+#include "IRTestSupport.h"
 #include "TestInstanceGraph.h"
 
-#include "mlir/IR/Diagnostics.h"
-#include "mlir/Parser/Parser.h"
 #include "llvm/ADT/DenseMap.h"
 #include "llvm/ADT/DepthFirstIterator.h"
 #include "llvm/ADT/PostOrderIterator.h"
@@ -32,17 +31,8 @@ using korvi::test::TestInstanceGraph;
 
 namespace {
 
-class InstanceGraphTest : public ::testing::Test {
+class InstanceGraphTest : public test::TestDialectFixture {
 protected:
-  InstanceGraphTest() { context.loadDialect<test::TestDialect>(); }
-
-  OwningOpRef<mlir::ModuleOp> parse(StringRef ir) {
-    OwningOpRef<mlir::ModuleOp> design =
-        parseSourceString<mlir::ModuleOp>(ir, ParserConfig(&context));
-    EXPECT_TRUE(design) << ir.str();
-    return design;
-  }
-
   /// Returns the module or instance operation named `name`.
   template <typename OpTy> static OpTy find(Operation *design, StringRef name) {
     OpTy found;
@@ -125,8 +115,6 @@ protected:
       text += (text.empty() ? "" : " ") + print(path);
     return text;
   }
-
-  MLIRContext context;
 };
 
 //===----------------------------------------------------------------------===//
@@ -369,14 +357,12 @@ TEST_F(InstanceGraphTest, TopLevelAnswerIsCachedAfterSuccessOnly) {
     test.module @M { test.instance "self" @M }
   )mlir");
   InstanceGraph cyclicGraph(*cyclic);
-  unsigned errors = 0;
-  ScopedDiagnosticHandler handler(&context, [&](Diagnostic &diagnostic) {
-    EXPECT_EQ(diagnostic.getLocation(), cyclic->getLoc());
-    ++errors;
-  });
+  test::DiagnosticCollector diagnostics(&context);
   EXPECT_TRUE(failed(cyclicGraph.getInferredTopLevelNodes()));
   EXPECT_TRUE(failed(cyclicGraph.getInferredTopLevelNodes()));
-  EXPECT_EQ(errors, 2u);
+  ASSERT_EQ(diagnostics.size(), 2u);
+  for (const test::ReportedDiagnostic &diagnostic : diagnostics)
+    EXPECT_EQ(diagnostic.loc, cyclic->getLoc());
 }
 
 TEST_F(InstanceGraphTest, EraseDropsTheNodeFromTheTopLevelAnswer) {
@@ -420,12 +406,12 @@ TEST_F(InstanceGraphTest, CycleThroughNodeWithoutModuleIsNamed) {
   )mlir");
   InstanceGraph graph(*design);
   node(graph, "Missing")->addInstance(instance(*design, "a"), node(graph, "B"));
-  std::string message;
-  ScopedDiagnosticHandler handler(
-      &context, [&](Diagnostic &diagnostic) { message = diagnostic.str(); });
+  test::DiagnosticCollector diagnostics(&context);
   EXPECT_TRUE(failed(graph.getInferredTopLevelNodes()));
-  EXPECT_EQ(message, "'builtin.module' op cannot deduce top level module - "
-                     "cycle detected in instance graph (A->Missing->B->A).");
+  EXPECT_EQ(diagnostics.getMessages(),
+            std::vector<std::string>{
+                "'builtin.module' op cannot deduce top level module - cycle "
+                "detected in instance graph (A->Missing->B->A)."});
 }
 
 TEST_F(InstanceGraphTest, DeepChainQueriesUseNoRecursion) {
@@ -454,10 +440,10 @@ TEST_F(InstanceGraphTest, DeepChainQueriesUseNoRecursion) {
   graph.getOrAddNode(bottom.getModuleNameAttr())
       ->addInstance(back, graph.lookupOrNull(top.getModuleNameAttr()));
   InstanceGraph cyclic(*design);
-  std::string message;
-  ScopedDiagnosticHandler handler(
-      &context, [&](Diagnostic &diagnostic) { message = diagnostic.str(); });
+  test::DiagnosticCollector diagnostics(&context);
   EXPECT_TRUE(failed(cyclic.getInferredTopLevelNodes()));
+  ASSERT_EQ(diagnostics.size(), 1u);
+  const std::string &message = diagnostics[0].message;
   EXPECT_EQ(message.find("(m0->m1->m2->"), message.find('('));
   EXPECT_NE(message.find("->m99999->m0)."), std::string::npos);
 }
@@ -937,15 +923,13 @@ TEST_F(InstanceGraphTest, CountsOfCyclicHierarchiesFail) {
   // reported as the top-level search reports it.
   node(graph, "B")->addInstance(instance(*design, "b"), node(graph, "A"));
   ASSERT_TRUE(succeeded(graph.getInferredTopLevelNodes()));
-  SmallVector<std::string> messages;
-  ScopedDiagnosticHandler handler(&context, [&](Diagnostic &diagnostic) {
-    messages.push_back(diagnostic.str());
-  });
+  test::DiagnosticCollector diagnostics(&context);
   EXPECT_TRUE(failed(InstanceCounts::compute(graph)));
   EXPECT_TRUE(failed(InstanceCounts::compute(graph, node(graph, "B"))));
   InstanceGraph fresh(*design);
   node(fresh, "B")->addInstance(instance(*design, "b"), node(fresh, "A"));
   EXPECT_TRUE(failed(fresh.getInferredTopLevelNodes()));
+  std::vector<std::string> messages = diagnostics.getMessages();
   ASSERT_EQ(messages.size(), 3u);
   EXPECT_EQ(messages[0], "'builtin.module' op cannot deduce top level module - "
                          "cycle detected in instance graph (Top->A->B->A).");

@@ -8,6 +8,8 @@
 
 #include "korvi/support/LoweringOptions.h"
 
+#include "IRTestSupport.h"
+
 #include "mlir/IR/Builders.h"
 #include "mlir/IR/BuiltinOps.h"
 #include "mlir/IR/Diagnostics.h"
@@ -400,12 +402,12 @@ TEST(LoweringOptionsTest, AnyInputGivesASetThatPrintsAndParsesBack) {
 class LoweringOptionsModuleTest : public ::testing::Test {
 protected:
   LoweringOptionsModuleTest()
-      : module(mlir::ModuleOp::create(mlir::UnknownLoc::get(&context))),
-        handler(&context, [this](mlir::Diagnostic &diagnostic) {
-          EXPECT_EQ(diagnostic.getSeverity(), mlir::DiagnosticSeverity::Error);
-          diagnostics.push_back(diagnostic.str());
-        }) {}
-  ~LoweringOptionsModuleTest() override { module->erase(); }
+      : module(mlir::ModuleOp::create(mlir::UnknownLoc::get(&context))) {}
+  ~LoweringOptionsModuleTest() override {
+    for (const korvi::test::ReportedDiagnostic &diagnostic : diagnostics)
+      EXPECT_EQ(diagnostic.severity, mlir::DiagnosticSeverity::Error);
+    module->erase();
+  }
 
   void setText(llvm::StringRef text) {
     module->setAttr(Options::kAttributeName,
@@ -414,8 +416,7 @@ protected:
 
   mlir::MLIRContext context;
   mlir::ModuleOp module;
-  mlir::ScopedDiagnosticHandler handler;
-  std::vector<std::string> diagnostics;
+  korvi::test::DiagnosticCollector diagnostics{&context};
 };
 
 TEST_F(LoweringOptionsModuleTest, MissingOrNonStringAttributeGivesDefaults) {
@@ -439,7 +440,7 @@ TEST_F(LoweringOptionsModuleTest, ReadsTheStoredString) {
   options.verifLabels = true;
   options.parseFromAttribute(module);
   EXPECT_EQ(options.toString(), "noAlwaysComb,verifLabels");
-  EXPECT_EQ(diagnostics,
+  EXPECT_EQ(diagnostics.getMessages(),
             (std::vector<std::string>{"unknown style option 'bogus'",
                                       "expected integer source width"}));
 }

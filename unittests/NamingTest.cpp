@@ -8,6 +8,7 @@
 
 #include "korvi/support/Naming.h"
 
+#include "IRTestSupport.h"
 #include "TestDialect.h"
 
 #include "mlir/IR/BuiltinOps.h"
@@ -90,14 +91,12 @@ TEST(NamingTest, ChooseNameOfAttributes) {
 }
 
 /// Builds operations at the end of a module.
-class NamingIRTest : public testing::Test {
+class NamingIRTest : public korvi::test::TestDialectFixture {
 protected:
   NamingIRTest()
       : module(ModuleOp::create(UnknownLoc::get(&context))),
         builder(OpBuilder::atBlockEnd(module->getBody())),
-        i32(builder.getI32Type()) {
-    context.loadDialect<korvi::test::TestDialect>();
-  }
+        i32(builder.getI32Type()) {}
 
   StringAttr attr(StringRef text) { return builder.getStringAttr(text); }
 
@@ -113,7 +112,6 @@ protected:
     return builder.getNamedAttr(name, value);
   }
 
-  MLIRContext context;
   OwningOpRef<ModuleOp> module;
   OpBuilder builder;
   Type i32;

@@ -8,6 +8,8 @@
 
 #include "korvi/support/Path.h"
 
+#include "IRTestSupport.h"
+
 #include "mlir/IR/Diagnostics.h"
 #include "mlir/IR/Location.h"
 #include "mlir/IR/MLIRContext.h"
@@ -43,9 +45,6 @@ class OutputFileTest : public testing::Test {
 protected:
   void SetUp() override {
     ASSERT_FALSE(llvm::sys::fs::createUniqueDirectory("korvi-path", root));
-    handler.emplace(&context, [&](mlir::Diagnostic &diag) {
-      diagnostics.push_back(diag.str());
-    });
   }
   void TearDown() override { llvm::sys::fs::remove_directories(root); }
 
@@ -64,8 +63,7 @@ protected:
 
   llvm::SmallString<128> root;
   mlir::MLIRContext context;
-  std::optional<mlir::ScopedDiagnosticHandler> handler;
-  std::vector<std::string> diagnostics;
+  korvi::test::DiagnosticCollector diagnostics{&context};
 };
 
 TEST_F(OutputFileTest, CreatesMissingDirectories) {
@@ -107,7 +105,7 @@ TEST_F(OutputFileTest, FileInThePathGivesOneDiagnostic) {
   }
   EXPECT_FALSE(create("sub/f.sv", path("blocker")));
   ASSERT_EQ(diagnostics.size(), 1u);
-  EXPECT_EQ(diagnostics[0],
+  EXPECT_EQ(diagnostics[0].message,
             "cannot create output directory \"" + path("blocker/sub") + "\": " +
                 std::make_error_code(std::errc::not_a_directory).message());
   EXPECT_FALSE(llvm::sys::fs::exists(path("blocker/sub/f.sv")));
@@ -117,7 +115,8 @@ TEST_F(OutputFileTest, UnopenableFileGivesOneDiagnostic) {
   ASSERT_FALSE(llvm::sys::fs::create_directories(path("out/f.sv")));
   EXPECT_FALSE(create("f.sv", path("out")));
   ASSERT_EQ(diagnostics.size(), 1u);
-  EXPECT_NE(diagnostics[0].find("f.sv"), std::string::npos) << diagnostics[0];
+  EXPECT_NE(diagnostics[0].message.find("f.sv"), std::string::npos)
+      << diagnostics[0].message;
 }
 
 } // namespace

@@ -8,11 +8,11 @@
 
 #include "korvi/support/ProceduralRegion.h"
 
+#include "IRTestSupport.h"
 #include "TestDialect.h"
 
 #include "mlir/IR/Builders.h"
 #include "mlir/IR/BuiltinOps.h"
-#include "mlir/Parser/Parser.h"
 
 #include "gtest/gtest.h"
 
@@ -22,18 +22,12 @@ namespace {
 
 /// Parses `source` with the verifier off and returns the op that carries the
 /// unit attribute "probe".
-class ProceduralRegionTest : public testing::Test {
+class ProceduralRegionTest : public korvi::test::TestDialectFixture {
 protected:
-  ProceduralRegionTest() {
-    context.loadDialect<korvi::test::TestDialect>();
-    handler.emplace(
-        &context, [&](Diagnostic &diag) { diagnostics.push_back(diag.str()); });
-  }
-
   Operation *probe(StringRef source) {
-    ParserConfig config(&context, /*verifyAfterParse=*/false);
-    module = parseSourceString<ModuleOp>(source, config);
-    EXPECT_TRUE(module);
+    module = parse(source, /*verify=*/false);
+    if (!module)
+      return nullptr;
     Operation *found = nullptr;
     module->walk([&](Operation *op) {
       if (op->hasAttr("probe"))
@@ -43,9 +37,7 @@ protected:
     return found;
   }
 
-  MLIRContext context;
-  std::optional<ScopedDiagnosticHandler> handler;
-  std::vector<std::string> diagnostics;
+  korvi::test::DiagnosticCollector diagnostics{&context};
   OwningOpRef<ModuleOp> module;
 };
 
@@ -87,7 +79,7 @@ TEST_F(ProceduralRegionTest, MessagesNameTheVerifiedOperation) {
   diagnostics.clear();
   (void)korvi::verifyNotInProceduralRegion(inProcedural);
   ASSERT_EQ(diagnostics.size(), 1u);
-  EXPECT_EQ(diagnostics[0],
+  EXPECT_EQ(diagnostics[0].message,
             "'test.source' op must not be in a procedural region");
 
   Operation *inNonProcedural =
@@ -95,7 +87,7 @@ TEST_F(ProceduralRegionTest, MessagesNameTheVerifiedOperation) {
   diagnostics.clear();
   (void)korvi::verifyNotInNonProceduralRegion(inNonProcedural);
   ASSERT_EQ(diagnostics.size(), 1u);
-  EXPECT_EQ(diagnostics[0],
+  EXPECT_EQ(diagnostics[0].message,
             "'test.source' op must not be in a non-procedural region");
 }
 

@@ -8,11 +8,11 @@
 
 #include "korvi/support/SymbolCache.h"
 
+#include "IRTestSupport.h"
 #include "TestDialect.h"
 
 #include "mlir/IR/Builders.h"
 #include "mlir/IR/BuiltinOps.h"
-#include "mlir/Parser/Parser.h"
 
 #include "gtest/gtest.h"
 
@@ -44,21 +44,9 @@ struct RecordingCache : public korvi::SymbolCacheBase {
   std::vector<std::pair<StringRef, Operation *>> offered;
 };
 
-class SymbolCacheTest : public testing::Test {
+class SymbolCacheTest : public korvi::test::TestDialectFixture {
 protected:
-  SymbolCacheTest() {
-    context.loadDialect<korvi::test::TestDialect>();
-    context.allowUnregisteredDialects();
-  }
-
-  OwningOpRef<ModuleOp> parse(StringRef source) {
-    OwningOpRef<ModuleOp> module =
-        parseSourceString<ModuleOp>(source, &context);
-    EXPECT_TRUE(module);
-    return module;
-  }
-
-  MLIRContext context;
+  SymbolCacheTest() { context.allowUnregisteredDialects(); }
 };
 
 TEST_F(SymbolCacheTest, DirectChildrenInOrder) {
