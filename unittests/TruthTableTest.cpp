@@ -8,6 +8,8 @@
 
 #include "korvi/support/TruthTable.h"
 
+#include "korvi/support/TextParseError.h"
+
 #include "TruthTableReference.h"
 
 #include "llvm/ADT/STLExtras.h"
@@ -146,6 +148,125 @@ TEST(BinaryTruthTableTest, Dump) {
                                     "|1  \n");
   EXPECT_EQ(dumpOf(BinaryTruthTable()),
             "TruthTable(0 inputs, 0 outputs, value=0)\n\n\n|\n");
+}
+
+template <typename Print> std::string textOf(Print print) {
+  std::string text;
+  llvm::raw_string_ostream os(text);
+  print(os);
+  return text;
+}
+
+TEST(TruthTableTextTest, HexAndBinaryRoundTrip) {
+  struct Case {
+    const char *hex, *binary;
+    unsigned numInputs, numOutputs;
+    uint64_t bits;
+  };
+  const Case cases[] = {
+      {"8", "1000", 2, 1, 0x8}, {"0XcA", "0B11001010", 3, 1, 0xCA},
+      {"1", "1", 0, 1, 1},      {"2", "10", 1, 1, 2},
+      {"6", "0110", 1, 2, 6},   {"0x1ff", "111111111", 0, 9, 0x1FF},
+  };
+  for (const Case &c : cases) {
+    BinaryTruthTable expected = table(c.numInputs, c.numOutputs, c.bits);
+    for (auto parse : {parseTruthTableHex, parseTruthTableBinary}) {
+      const char *text = parse == parseTruthTableHex ? c.hex : c.binary;
+      llvm::Expected<BinaryTruthTable> tt =
+          parse(text, c.numInputs, c.numOutputs);
+      ASSERT_TRUE(bool(tt)) << text << ": " << llvm::toString(tt.takeError());
+      EXPECT_EQ(*tt, expected) << text;
+    }
+    std::string hexText = textOf(
+        [&](llvm::raw_ostream &os) { printTruthTableHex(expected, os); });
+    std::string binaryText = textOf(
+        [&](llvm::raw_ostream &os) { printTruthTableBinary(expected, os); });
+    EXPECT_EQ(
+        hexText,
+        llvm::StringRef(c.hex).lower().substr(
+            llvm::StringRef(c.hex).starts_with_insensitive("0x") ? 2 : 0));
+    EXPECT_EQ(
+        binaryText,
+        llvm::StringRef(c.binary).lower().substr(
+            llvm::StringRef(c.binary).starts_with_insensitive("0b") ? 2 : 0));
+  }
+  // A table wider than a word round-trips digit for digit, leading zeros too.
+  std::mt19937_64 rng(1);
+  BinaryTruthTable wide(7, 1, randomTable(rng, 128).lshr(4));
+  std::string text =
+      textOf([&](llvm::raw_ostream &os) { printTruthTableHex(wide, os); });
+  EXPECT_EQ(text.size(), 32U);
+  EXPECT_EQ(text[0], '0');
+  llvm::Expected<BinaryTruthTable> back = parseTruthTableHex(text, 7, 1);
+  ASSERT_TRUE(bool(back));
+  EXPECT_EQ(*back, wide);
+}
+
+TEST(TruthTableTextTest, ReadersFailAtTheFault) {
+  struct Case {
+    bool binary;
+    const char *text;
+    unsigned numInputs, numOutputs;
+    size_t offset;
+    const char *message;
+  };
+  const Case cases[] = {
+      {false, "12g4", 4, 1, 2,
+       "the truth table has the invalid hexadecimal digit 'g' at position 3"},
+      {false, "0x", 2, 1, 2, "the truth table '0x' has no hexadecimal digits"},
+      {false, "", 2, 1, 0, "the truth table '' has no hexadecimal digits"},
+      {false, "0x123", 4, 1, 2,
+       "the truth table of 4 inputs and 1 output has 16 bits, written with 4 "
+       "hexadecimal digits, got 3"},
+      {false, "8", 1, 1, 0,
+       "the truth table of 1 input and 1 output has 2 bits, written with 1 "
+       "hexadecimal digit, but the value is wider"},
+      {true, "0b0120", 2, 1, 4,
+       "the truth table has the invalid binary digit '2' at position 5"},
+      {true, "101", 1, 2, 0,
+       "the truth table of 1 input and 2 outputs has 4 bits, written with 4 "
+       "binary digits, got 3"},
+      {true, "0x1", 0, 1, 1,
+       "the truth table has the invalid binary digit 'x' at position 2"},
+  };
+  for (const Case &c : cases) {
+    llvm::Expected<BinaryTruthTable> tt =
+        c.binary ? parseTruthTableBinary(c.text, c.numInputs, c.numOutputs)
+                 : parseTruthTableHex(c.text, c.numInputs, c.numOutputs);
+    ASSERT_FALSE(bool(tt)) << c.text;
+    llvm::handleAllErrors(tt.takeError(), [&](const TextParseError &error) {
+      EXPECT_EQ(error.getOffset(), c.offset) << c.text;
+      EXPECT_EQ(error.getMessage(), c.message);
+    });
+  }
+}
+
+TEST(TruthTableTextTest, SumOfProductsAndPLA) {
+  SOPForm sop(3);
+  sop.cubes.push_back({0b101, 0b100});
+  sop.cubes.push_back({0b110, 0});
+  auto sopText = [](const SOPForm &sop) {
+    return textOf([&](llvm::raw_ostream &os) { printSumOfProducts(sop, os); });
+  };
+  EXPECT_EQ(sopText(sop), "x0 & ~x2 | x1 & x2");
+  SOPForm constants(2);
+  EXPECT_EQ(sopText(constants), "0");
+  constants.cubes.emplace_back();
+  EXPECT_EQ(sopText(constants), "1");
+
+  EXPECT_EQ(textOf([&](llvm::raw_ostream &os) { printPLA(sop, os); }),
+            ".i 3\n.o 1\n.ilb x0 x1 x2\n.ob f\n.p 2\n1-0 1\n-11 1\n.e\n");
+  // Don't-cares make an "fd" file; an empty don't-care set changes nothing.
+  SOPForm dontCares(3), none(3);
+  dontCares.cubes.push_back({0b011, 0b011});
+  EXPECT_EQ(
+      textOf([&](llvm::raw_ostream &os) { printPLA(sop, os, &dontCares); }),
+      ".i 3\n.o 1\n.ilb x0 x1 x2\n.ob f\n.type fd\n.p 3\n1-0 1\n-11 1\n"
+      "00- -\n.e\n");
+  EXPECT_EQ(textOf([&](llvm::raw_ostream &os) { printPLA(sop, os, &none); }),
+            textOf([&](llvm::raw_ostream &os) { printPLA(sop, os); }));
+  EXPECT_EQ(textOf([&](llvm::raw_ostream &os) { printPLA(SOPForm(0), os); }),
+            ".i 0\n.o 1\n.ob f\n.p 0\n.e\n");
 }
 
 TEST(TruthTableMaskTest, VariableMasks) {

@@ -7,7 +7,7 @@
 // Boolean functions as truth tables: the multi-output table value, variable
 // masks and cofactors of single-output tables, NPN canonical forms (with a
 // precomputed table for four-input functions), and sums of products with
-// irredundant sum-of-products extraction.
+// irredundant sum-of-products extraction, and the text forms of both.
 //
 // Single-output functions of n variables also travel as a bare `llvm::APInt`
 // of width 2^n in which bit x is f(x), input 0 being the least significant bit
@@ -21,6 +21,8 @@
 #include "llvm/ADT/APInt.h"
 #include "llvm/ADT/ArrayRef.h"
 #include "llvm/ADT/SmallVector.h"
+#include "llvm/ADT/StringRef.h"
+#include "llvm/Support/Error.h"
 #include "llvm/Support/raw_ostream.h"
 
 #include <cassert>
@@ -109,6 +111,33 @@ llvm::APInt createVarMask(unsigned numVars, unsigned varIndex, bool positive);
 /// 1. Both have the width of `f` and no longer depend on x_varIndex.
 std::pair<llvm::APInt, llvm::APInt>
 computeCofactors(const llvm::APInt &f, unsigned numVars, unsigned varIndex);
+
+/// Reads a table of `numInputs` inputs and `numOutputs` outputs written in
+/// hexadecimal, most significant digit first, with an optional "0x" or "0X":
+/// exactly (numOutputs << numInputs) / 4 digits, rounded up, of either case,
+/// and no bit set at or above the table's width. Fails with a
+/// `TextParseError` at the first invalid digit, or at the first digit (the end
+/// of the text if there is none) for text of the wrong length or value; the
+/// message names the radix and, for an invalid digit, its 1-based position.
+llvm::Expected<BinaryTruthTable> parseTruthTableHex(llvm::StringRef text,
+                                                    unsigned numInputs,
+                                                    unsigned numOutputs);
+
+/// Reads a table written in binary, as `parseTruthTableHex` reads hexadecimal:
+/// an optional "0b" or "0B", then exactly numOutputs << numInputs digits, the
+/// most significant first.
+llvm::Expected<BinaryTruthTable> parseTruthTableBinary(llvm::StringRef text,
+                                                       unsigned numInputs,
+                                                       unsigned numOutputs);
+
+/// Writes the table of `tt` in lower-case hexadecimal without a prefix and
+/// without a newline, in exactly the number of digits `parseTruthTableHex`
+/// reads back.
+void printTruthTableHex(const BinaryTruthTable &tt, llvm::raw_ostream &os);
+
+/// Writes the table of `tt` in binary without a prefix and without a newline,
+/// one digit per bit, as `parseTruthTableBinary` reads it back.
+void printTruthTableBinary(const BinaryTruthTable &tt, llvm::raw_ostream &os);
 
 namespace detail {
 /// Re-expresses the single-output table `tt` over k = inputMapping.size()
@@ -254,6 +283,20 @@ struct SOPForm {
 /// those without it. `computeTruthTable` of the result equals `tt`. Up to six
 /// variables the recursion runs on one machine word.
 SOPForm extractISOP(const llvm::APInt &tt, unsigned numVars);
+
+/// Writes `sop` as text without a newline: the cubes joined by " | ", each
+/// the literals of its variables in ascending order joined by " & ", x_i as
+/// "xi" and NOT x_i as "~xi" (as in "x0 & ~x1 | x2"). The empty product is
+/// "1" and the empty sum "0".
+void printSumOfProducts(const SOPForm &sop, llvm::raw_ostream &os);
+
+/// Writes `sop` as a Berkeley PLA file with one output named "f" and inputs
+/// named "x0" up (no ".ilb" line without inputs): one row per cube, input
+/// column i '1' for x_i, '0' for NOT x_i and '-' for an absent variable, and
+/// output '1'. If `dontCares` has cubes (over the same variables), the file
+/// is of type "fd" and lists them after the cubes of `sop` with output '-'.
+void printPLA(const SOPForm &sop, llvm::raw_ostream &os,
+              const SOPForm *dontCares = nullptr);
 
 } // namespace korvi
 
