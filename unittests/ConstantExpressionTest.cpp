@@ -28,9 +28,8 @@ std::string show(const ConstantValue &result) {
   return out;
 }
 
-/// The value of `text` as `show` writes it, or "error at OFFSET: MESSAGE".
-std::string evaluate(llvm::StringRef text) {
-  llvm::Expected<ConstantValue> result = evaluateConstantExpression(text);
+/// The value of `result` as `show` writes it, or "error at OFFSET: MESSAGE".
+std::string show(llvm::Expected<ConstantValue> result) {
   if (result)
     return show(*result);
   std::string out;
@@ -39,6 +38,10 @@ std::string evaluate(llvm::StringRef text) {
           error.getMessage().str();
   });
   return out;
+}
+
+std::string evaluate(llvm::StringRef text) {
+  return show(evaluateConstantExpression(text));
 }
 
 struct Case {
@@ -96,6 +99,65 @@ TEST(ConstantExpressionTest, FlatChainsAreNotNesting) {
   std::string deep = std::string(257, '(') + "1" + std::string(257, ')');
   EXPECT_EQ(evaluate(deep),
             "error at 256: expression is nested more than 256 levels deep");
+}
+
+TEST(ConstantExpressionTest, NamesResolveThroughTheCaller) {
+  // WIDTH is 8-bit unsigned, OFFSET signed: their types take part in the
+  // width and signedness rules as any operand's do.
+  auto resolve = [](llvm::StringRef name) -> std::optional<ConstantValue> {
+    if (name == "WIDTH")
+      return ConstantValue{FVInt(llvm::APInt(8, 12)), false};
+    if (name == "OFFSET")
+      return ConstantValue{FVInt(llvm::APInt(4, -2, true)), true};
+    return std::nullopt;
+  };
+  EXPECT_EQ(show(evaluateConstantExpression("WIDTH - 1", resolve)),
+            "32'b00000000000000000000000000001011");
+  EXPECT_EQ(show(evaluateConstantExpression("OFFSET * 2", resolve)),
+            "32'sb11111111111111111111111111111100");
+  EXPECT_EQ(show(evaluateConstantExpression("$clog2(WIDTH)", resolve)),
+            "32'sb00000000000000000000000000000100");
+  EXPECT_EQ(show(evaluateConstantExpression("{WIDTH, OFFSET}", resolve)),
+            "12'b000011001110");
+  EXPECT_EQ(show(evaluateConstantExpression("1 + DEPTH", resolve)),
+            "error at 4: unknown name 'DEPTH'");
+  EXPECT_EQ(evaluate("WIDTH"), "error at 0: unknown name 'WIDTH'");
+}
+
+TEST(ConstantExpressionTest, FillLiteralsAndSystemFunctions) {
+  const Case cases[] = {
+      {"'1 + 8'd0", "8'b11111111"},
+      {"'x", "1'bx"},
+      {"8'd3 == '1", "1'b0"},
+      {"$signed('1) + 8'sd0", "8'sb11111111"},
+      {"$clog2(9)", "32'sb00000000000000000000000000000100"},
+      {"$clog2(4'b1z00)", "32'sbxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"},
+      {"$bits(4'b1 + 6'd0)", "32'sb00000000000000000000000000000110"},
+      {"$countones(4'b1x1z)", "32'sb00000000000000000000000000000010"},
+      {"$countbits(4'b1x0z, 'x, 2'b11)",
+       "32'sb00000000000000000000000000000010"},
+      {"$onehot(4'b1x0z)", "1'b1"},
+      {"$onehot0(4'b1001)", "1'b0"},
+      {"$isunknown(4'b100z)", "1'b1"},
+      {"$clog2(1, 2)", "error at 0: '$clog2' takes 1 argument"},
+      {"$countbits(1)", "error at 0: '$countbits' takes at least 2 arguments"},
+      {"$log2(1)", "error at 0: unknown system function '$log2'"},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(evaluate(c.text), c.expected) << c.text;
+}
+
+TEST(ConstantExpressionTest, AssignmentsConvertToTheType) {
+  // The expression is evaluated at the wider width, so the carry stays.
+  EXPECT_EQ(show(evaluateConstantAssignment("8'hff + 8'h01", {16, false})),
+            "16'b0000000100000000");
+  EXPECT_EQ(show(evaluateConstantAssignment("8'hff + 8'h01", {4, false})),
+            "4'b0000");
+  // Its own signedness decides the extension; the type the result's.
+  EXPECT_EQ(show(evaluateConstantAssignment("-4'sd1", {8, false})),
+            "8'b11111111");
+  EXPECT_EQ(show(evaluateConstantAssignment("4'b1x1z", {4, true, true})),
+            "4'sb1010");
 }
 
 } // namespace

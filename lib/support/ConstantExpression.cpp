@@ -95,16 +95,37 @@ std::optional<Op> getUnaryOperator(StringRef token) {
       .Default(std::nullopt);
 }
 
-/// A token: a number (a whole literal), a system function name, an operator
-/// or the end of the text.
+/// A system function that constant expressions call, with its number of
+/// arguments.
+struct SystemFunction {
+  StringRef name;
+  Op op;
+  unsigned minArguments;
+  unsigned maxArguments;
+};
+
+constexpr SystemFunction kSystemFunctions[] = {
+    {"$signed", Op::Signed, 1, 1},       {"$unsigned", Op::Unsigned, 1, 1},
+    {"$clog2", Op::Clog2, 1, 1},         {"$bits", Op::Bits, 1, 1},
+    {"$countones", Op::CountOnes, 1, 1}, {"$countbits", Op::CountBits, 2, ~0u},
+    {"$onehot", Op::OneHot, 1, 1},       {"$onehot0", Op::OneHot0, 1, 1},
+    {"$isunknown", Op::IsUnknown, 1, 1},
+};
+
+/// The width of the `integer` and `int` results of system functions.
+constexpr unsigned kIntegerWidth = 32;
+
+/// A token: a number (a whole literal), a fill literal, a system function
+/// name, an identifier, an operator or the end of the text.
 struct Token {
-  enum Kind { Number, SystemName, Operator, End } kind;
+  enum Kind { Number, Fill, SystemName, Identifier, Operator, End } kind;
   StringRef text;
 };
 
 class Parser {
 public:
-  explicit Parser(StringRef text) : text(text) {}
+  Parser(StringRef text, ConstantNameResolver resolveName)
+      : text(text), resolveName(resolveName) {}
 
   /// Parses the whole text into a tree.
   NodePtr parse() {
@@ -162,6 +183,8 @@ private:
   NodePtr parsePrimary();
   NodePtr parseBraces();
   NodePtr parseSystemCall();
+  NodePtr parseName();
+  NodePtr parseFill();
   NodePtr parseLiteral(StringRef token);
   /// Reads the digits of a based literal and returns its value at `width`
   /// bits, or at the width its digits need when `width` is 0.
@@ -204,6 +227,7 @@ private:
   bool checkEmptyReplications(const Node &node, bool inConcat);
 
   StringRef text;
+  ConstantNameResolver resolveName;
   size_t pos = 0;
   Token current{Token::End, {}};
   unsigned nesting = 0;
@@ -222,8 +246,23 @@ bool Parser::lex() {
     return true;
   }
   char c = text[pos];
+  if (c == '\'' && pos + 1 < text.size() &&
+      StringRef("01xXzZ").contains(text[pos + 1])) {
+    current = {Token::Fill, text.substr(pos, 2)};
+    pos += 2;
+    return true;
+  }
   if (llvm::isDigit(c) || c == '\'')
     return lexNumber();
+  if (llvm::isAlpha(c) || c == '_') {
+    size_t end = pos + 1;
+    while (end < text.size() &&
+           (llvm::isAlnum(text[end]) || text[end] == '_' || text[end] == '$'))
+      ++end;
+    current = {Token::Identifier, text.slice(pos, end)};
+    pos = end;
+    return true;
+  }
   if (c == '$') {
     size_t end = pos + 1;
     while (end < text.size() && (llvm::isAlnum(text[end]) || text[end] == '_'))
@@ -391,6 +430,10 @@ NodePtr Parser::parsePrimary() {
       return nullptr;
     return parseLiteral(token);
   }
+  case Token::Fill:
+    return parseFill();
+  case Token::Identifier:
+    return parseName();
   case Token::SystemName:
     return parseSystemCall();
   case Token::Operator:
@@ -411,30 +454,103 @@ NodePtr Parser::parsePrimary() {
   return inner;
 }
 
+NodePtr Parser::parseFill() {
+  NodePtr node = makeNode(Op::Fill, loc(), 1, false);
+  node->value = FVInt::fromBit(
+      llvm::StringSwitch<FVInt::Bit>(current.text.drop_front().lower())
+          .Case("0", FVInt::Bit::Zero)
+          .Case("1", FVInt::Bit::One)
+          .Case("x", FVInt::Bit::X)
+          .Default(FVInt::Bit::Z));
+  node->isUnsizedLiteral = true;
+  if (!lex())
+    return nullptr;
+  return node;
+}
+
+NodePtr Parser::parseName() {
+  StringRef name = current.text;
+  SMLoc at = loc();
+  std::optional<ConstantValue> value;
+  if (resolveName)
+    value = resolveName(name);
+  if (!value)
+    return fail(at, "unknown name '" + name + "'");
+  if (value->value.getBitWidth() == 0 || value->value.getBitWidth() > kMaxWidth)
+    return fail(at, "'" + name + "' has no bits or more than " +
+                        llvm::Twine(kMaxWidth));
+  if (!lex())
+    return nullptr;
+  NodePtr node =
+      makeNode(Op::Literal, at, value->value.getBitWidth(), value->isSigned);
+  node->value = std::move(value->value);
+  return node;
+}
+
 NodePtr Parser::parseSystemCall() {
   StringRef name = current.text;
   SMLoc at = loc();
   NestingScope scope(nesting);
   if (scope.exceedsLimit())
     return failNesting(at);
-  Op op;
-  if (name == "$signed")
-    op = Op::Signed;
-  else if (name == "$unsigned")
-    op = Op::Unsigned;
-  else
+  const SystemFunction *function =
+      llvm::find_if(kSystemFunctions, [&](const SystemFunction &candidate) {
+        return candidate.name == name;
+      });
+  if (function == std::end(kSystemFunctions))
     return fail(at, "unknown system function '" + name + "'");
   if (!lex())
     return nullptr;
   if (!expect("(", "expected '(' after '" + name + "'"))
     return nullptr;
-  NodePtr operand = parseExpression();
-  if (!operand)
+  NodePtr node = makeNode(function->op, at, 0, false);
+  if (!isOperator(")")) {
+    while (true) {
+      NodePtr argument = parseExpression();
+      if (!argument)
+        return nullptr;
+      node->operands.push_back(std::move(argument));
+      if (!isOperator(","))
+        break;
+      if (!lex())
+        return nullptr;
+    }
+  }
+  if (!expect(")", "expected ',' or ')' after an argument of '" + name + "'"))
     return nullptr;
-  if (!expect(")", "expected ')'"))
-    return nullptr;
-  NodePtr node = makeNode(op, at, operand->width, op == Op::Signed);
-  node->operands.push_back(std::move(operand));
+  size_t count = node->operands.size();
+  if (count < function->minArguments || count > function->maxArguments)
+    return fail(at,
+                "'" + name + "' takes " +
+                    (function->minArguments == function->maxArguments
+                         ? llvm::Twine(function->minArguments)
+                         : "at least " + llvm::Twine(function->minArguments)) +
+                    (function->minArguments == 1 ? " argument" : " arguments"));
+  const Node &operand = *node->operands.front();
+  switch (function->op) {
+  case Op::Signed:
+  case Op::Unsigned:
+    node->width = operand.width;
+    node->isSigned = function->op == Op::Signed;
+    break;
+  case Op::Bits: {
+    // The argument is not evaluated: the result is its width.
+    if (!checkEmptyReplications(operand, /*inConcat=*/false))
+      return nullptr;
+    NodePtr literal = makeNode(Op::Literal, at, kIntegerWidth, true);
+    literal->value = FVInt(llvm::APInt(kIntegerWidth, operand.width));
+    return literal;
+  }
+  case Op::Clog2:
+  case Op::CountOnes:
+  case Op::CountBits:
+    node->width = kIntegerWidth;
+    node->isSigned = true;
+    break;
+  default: // $onehot, $onehot0, $isunknown
+    node->width = 1;
+    break;
+  }
   return checkDepth(std::move(node));
 }
 
@@ -651,10 +767,28 @@ NodePtr Parser::parseLiteral(StringRef token) {
 } // namespace
 
 llvm::Expected<ConstantValue>
-korvi::evaluateConstantExpression(StringRef text) {
-  Parser parser(text);
+korvi::evaluateConstantExpression(StringRef text,
+                                  ConstantNameResolver resolveName) {
+  Parser parser(text, resolveName);
   NodePtr root = parser.parse();
   if (!root)
     return makeTextParseError(text, parser.errorAt, parser.errorMessage);
   return ConstantValue{evaluateSelf(*root), root->isSigned};
+}
+
+llvm::Expected<ConstantValue>
+korvi::evaluateConstantAssignment(StringRef text, const ConstantType &type,
+                                  ConstantNameResolver resolveName) {
+  Parser parser(text, resolveName);
+  NodePtr root = parser.parse();
+  if (!root)
+    return makeTextParseError(text, parser.errorAt, parser.errorMessage);
+  // The expression takes the wider of the two widths and keeps its own
+  // signedness; the result is then cut to the type.
+  FVInt value = evaluate(*root, std::max<uint64_t>(root->width, type.width),
+                         root->isSigned)
+                    .trunc(type.width);
+  if (type.isTwoState)
+    value = FVInt(value.getValue() & ~value.getUnknown());
+  return ConstantValue{std::move(value), type.isSigned};
 }

@@ -12,6 +12,7 @@
 #include "ConstantExpressionTree.h"
 
 #include "llvm/ADT/ArrayRef.h"
+#include "llvm/ADT/STLExtras.h"
 #include "llvm/Support/ErrorHandling.h"
 
 using namespace korvi;
@@ -144,11 +145,69 @@ FVInt evaluateChain(const Node &node, uint64_t width, bool isSigned) {
   llvm_unreachable("unknown chain kind");
 }
 
+/// The number of bits of `value` that are `bit`.
+unsigned countBits(const FVInt &value, FVInt::Bit bit) {
+  const APInt &bits = value.getValue(), &unknown = value.getUnknown();
+  switch (bit) {
+  case FVInt::Bit::Zero:
+    return (~bits & ~unknown).popcount();
+  case FVInt::Bit::One:
+    return (bits & ~unknown).popcount();
+  case FVInt::Bit::X:
+    return (~bits & unknown).popcount();
+  case FVInt::Bit::Z:
+    return (bits & unknown).popcount();
+  }
+  llvm_unreachable("unknown bit");
+}
+
+/// A known `integer` or `int` result.
+FVInt getInteger(uint64_t value) { return FVInt(APInt(32, value)); }
+
+/// A known one-bit result.
+FVInt getBoolean(bool value) { return FVInt(APInt(1, value)); }
+
+/// `$clog2`: the base-2 logarithm of the unsigned argument, rounded up, and 0
+/// for 0; all X when the argument has unknown bits.
+FVInt clog2(const FVInt &value) {
+  if (value.hasUnknown())
+    return FVInt::getAllX(32);
+  const APInt &bits = value.getValue();
+  return getInteger(bits.isZero() ? 0 : bits.ceilLogBase2());
+}
+
+/// `$countbits`: the number of bits of the first operand that equal the
+/// lowest bit of any of the others.
+FVInt countBitsOf(const Node &node) {
+  FVInt value = evaluateSelf(*node.operands[0]);
+  bool counted[4] = {false, false, false, false};
+  for (const NodePtr &control : llvm::drop_begin(node.operands))
+    counted[static_cast<unsigned>(evaluateSelf(*control).getBit(0))] = true;
+  uint64_t count = 0;
+  for (FVInt::Bit bit :
+       {FVInt::Bit::Zero, FVInt::Bit::One, FVInt::Bit::X, FVInt::Bit::Z})
+    if (counted[static_cast<unsigned>(bit)])
+      count += countBits(value, bit);
+  return getInteger(count);
+}
+
 /// Evaluates the nodes whose value does not depend on their context: those
 /// whose operands are all self-determined.
 FVInt evaluateSelfDetermined(const Node &node) {
+  if (node.op == Op::CountBits)
+    return countBitsOf(node);
   FVInt operand = evaluateSelf(*node.operands[0]);
   switch (node.op) {
+  case Op::Clog2:
+    return clog2(operand);
+  case Op::CountOnes:
+    return getInteger(countBits(operand, FVInt::Bit::One));
+  case Op::OneHot:
+    return getBoolean(countBits(operand, FVInt::Bit::One) == 1);
+  case Op::OneHot0:
+    return getBoolean(countBits(operand, FVInt::Bit::One) <= 1);
+  case Op::IsUnknown:
+    return getBoolean(operand.hasUnknown());
   case Op::LogicalNot:
     return operand.logicalNot();
   case Op::ReduceAnd:
@@ -188,6 +247,8 @@ FVInt korvi::detail::evaluate(const Node &node, uint64_t width, bool isSigned) {
   switch (node.op) {
   case Op::Literal:
     return extend(node.value, width, isSigned || node.extendsByTopBit);
+  case Op::Fill:
+    return node.value.sext(width);
   case Op::Plus:
     return operand(0);
   case Op::Negate:

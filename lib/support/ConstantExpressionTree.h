@@ -34,6 +34,8 @@ constexpr unsigned kMaxDepth = kMaxConstantExpressionDepth;
 
 enum class Op {
   Literal,
+  /// A fill literal: every bit of its context is the bit in `value`.
+  Fill,
   // Unary.
   Plus,
   Negate,
@@ -78,8 +80,16 @@ enum class Op {
   Conditional,
   Concat,
   Replicate,
+  // System functions.
   Signed,
   Unsigned,
+  Clog2,
+  Bits,
+  CountOnes,
+  CountBits,
+  OneHot,
+  OneHot0,
+  IsUnknown,
 };
 
 /// A node of the expression tree with its self-determined width and
@@ -89,7 +99,7 @@ struct Node {
   llvm::SMLoc loc;
   uint64_t width = 0;
   bool isSigned = false;
-  /// A literal's value, at `width` bits.
+  /// A literal's value, at `width` bits, or a fill literal's bit.
   FVInt value;
   /// A replication's count.
   uint64_t count = 0;

@@ -100,6 +100,12 @@ void InputFile::report(llvm::Error error) const {
 //===----------------------------------------------------------------------===//
 
 namespace {
+/// The option `name` as the help spells it: one dash before a single letter
+/// (`-D`), two before a word.
+std::string spellOption(StringRef name) {
+  return (name.size() == 1 ? "-" : "--") + name.str();
+}
+
 /// Returns whether `arg` names an option rather than being a value: it
 /// starts with one or two dashes and then a letter.
 bool isOptionLike(StringRef arg) {
@@ -210,15 +216,15 @@ std::optional<int> ArgumentParser::parse(llvm::ArrayRef<StringRef> args) {
     StringRef value = inlineValue;
     if (option->valueName.empty()) {
       if (hasInlineValue)
-        return usageError("option '--" + name + "' takes no value");
+        return usageError("option '" + spellOption(name) + "' takes no value");
     } else if (!hasInlineValue) {
       if (i + 1 == args.size())
-        return usageError("option '--" + name + "' needs a value " +
+        return usageError("option '" + spellOption(name) + "' needs a value " +
                           option->valueName);
       value = args[++i];
     }
     if (llvm::Error error = option->handler(value))
-      return usageError("option '--" + name + "' " +
+      return usageError("option '" + spellOption(name) + "' " +
                         llvm::toString(std::move(error)));
   }
   for (size_t i = nextPositional; i < positionals.size(); ++i)
@@ -244,7 +250,7 @@ void ArgumentParser::printHelp(llvm::raw_ostream &os) const {
 
   // One column of names, wide enough for the longest, and the help after it.
   auto spell = [](const Option &option) {
-    return "--" + option.name +
+    return spellOption(option.name) +
            (option.valueName.empty() ? "" : " " + option.valueName);
   };
   size_t width = std::string("--help").size();
