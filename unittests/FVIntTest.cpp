@@ -759,6 +759,46 @@ TEST(FVIntTest, ConcatReplicateSelect) {
         << bin(c.lowBit);
 }
 
+TEST(FVIntTest, CountsAndUniformValues) {
+  struct Case {
+    const char *operand;
+    unsigned ones, zeros, xs, zs;
+    const char *allKnownXZ; // isAllKnown, isAllX, isAllZ.
+  } cases[] = {
+      {"", 0, 0, 0, 0, "111"},      {"0110", 2, 2, 0, 0, "100"},
+      {"1x0z1", 2, 1, 1, 1, "000"}, {"xxx", 0, 0, 3, 0, "010"},
+      {"zzzz", 0, 0, 0, 4, "001"},  {"xz", 0, 0, 1, 1, "000"},
+      {"x000", 0, 3, 1, 0, "000"},  {"z", 0, 0, 0, 1, "001"},
+  };
+  for (const Case &c : cases) {
+    FVInt v = c.operand[0] ? bits(c.operand) : FVInt(APInt::getZero(0));
+    // 1 and 37 copies: one word, and several words with a partial top word.
+    for (unsigned copies : {1u, 37u}) {
+      FVInt w = v.replicate(copies);
+      EXPECT_EQ(w.countOnes(), c.ones * copies) << c.operand;
+      EXPECT_EQ(w.countZeros(), c.zeros * copies) << c.operand;
+      EXPECT_EQ(w.countXs(), c.xs * copies) << c.operand;
+      EXPECT_EQ(w.countZs(), c.zs * copies) << c.operand;
+      std::string uniform = {"01"[w.isAllKnown()], "01"[w.isAllX()],
+                             "01"[w.isAllZ()]};
+      EXPECT_EQ(uniform, c.allKnownXZ) << c.operand << " x" << copies;
+    }
+  }
+  // One differing bit in the top or the bottom word breaks the uniform
+  // values.
+  FVInt allX = FVInt::getAllX(130);
+  FVInt allZ = FVInt(APInt::getAllOnes(130), APInt::getAllOnes(130));
+  for (unsigned index : {0u, 129u}) {
+    FVInt x = allX, z = allZ;
+    x.setBit(index, FVInt::Bit::Z);
+    z.setBit(index, FVInt::Bit::X);
+    EXPECT_FALSE(x.isAllX()) << index;
+    EXPECT_FALSE(z.isAllZ()) << index;
+    EXPECT_EQ(x.countXs(), 129u);
+    EXPECT_EQ(z.countZs(), 129u);
+  }
+}
+
 TEST(FVIntTest, ZeroWidthOperands) {
   // Every operation on zero-width operands: those that keep the width give
   // the zero-width value, which compares equal only to a real one.

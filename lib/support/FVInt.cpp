@@ -934,6 +934,41 @@ FVInt::Bit getTruthValue(const FVInt &operand) {
   return anyUnknown ? FVInt::Bit::X : FVInt::Bit::Zero;
 }
 
+/// The bits of word `word` of `numWords` that a value of `bitWidth` bits
+/// uses: all but the high bits of the top word beyond the width.
+uint64_t getUsedBits(unsigned word, unsigned numWords, unsigned bitWidth) {
+  if (word + 1 == numWords && bitWidth % 64)
+    return ~uint64_t(0) >> (64 - bitWidth % 64);
+  return ~uint64_t(0);
+}
+
+/// The number of bits set in the words `fn(value, unknown)` of `fvint`. The
+/// unused high bits of the top words are 0 in both vectors, and `fn` must
+/// keep them 0.
+template <typename Fn> unsigned countWordBits(const FVInt &fvint, Fn fn) {
+  const uint64_t *v = fvint.getValue().getRawData();
+  const uint64_t *u = fvint.getUnknown().getRawData();
+  unsigned numWords = fvint.getValue().getNumWords(), count = 0;
+  for (unsigned i = 0; i < numWords; ++i)
+    count += llvm::popcount(fn(v[i], u[i]));
+  return count;
+}
+
+/// Whether every bit of `fvint` is unknown with the value bit `valueBit`: all
+/// X for 0, all Z for 1.
+bool isAllUnknown(const FVInt &fvint, bool valueBit) {
+  const uint64_t *v = fvint.getValue().getRawData();
+  const uint64_t *u = fvint.getUnknown().getRawData();
+  unsigned numWords = fvint.getValue().getNumWords();
+  unsigned bitWidth = fvint.getBitWidth();
+  for (unsigned i = 0; i < numWords; ++i) {
+    uint64_t used = getUsedBits(i, numWords, bitWidth);
+    if (u[i] != used || v[i] != (valueBit ? used : 0))
+      return false;
+  }
+  return true;
+}
+
 /// The result of a comparison `compare` of two known operands, or X when
 /// either operand has an unknown bit.
 FVInt compareKnown(const FVInt &lhs, const FVInt &rhs,
@@ -1011,6 +1046,27 @@ bool FVInt::anyBitSet(const APInt &bits) {
       return true;
   return false;
 }
+
+unsigned FVInt::countOnes() const {
+  return countWordBits(*this, [](uint64_t v, uint64_t u) { return v & ~u; });
+}
+
+unsigned FVInt::countZeros() const {
+  return getBitWidth() -
+         countWordBits(*this, [](uint64_t v, uint64_t u) { return v | u; });
+}
+
+unsigned FVInt::countXs() const {
+  return countWordBits(*this, [](uint64_t v, uint64_t u) { return u & ~v; });
+}
+
+unsigned FVInt::countZs() const {
+  return countWordBits(*this, [](uint64_t v, uint64_t u) { return u & v; });
+}
+
+bool FVInt::isAllX() const { return isAllUnknown(*this, /*valueBit=*/false); }
+
+bool FVInt::isAllZ() const { return isAllUnknown(*this, /*valueBit=*/true); }
 
 FVInt FVInt::zext(unsigned bitWidth) const {
   return FVInt(value.zext(bitWidth), unknown.zext(bitWidth));
@@ -1111,9 +1167,7 @@ FVInt FVInt::reduceAnd() const {
   const uint64_t *v = value.getRawData(), *u = unknown.getRawData();
   unsigned numWords = value.getNumWords(), bitWidth = getBitWidth();
   for (unsigned i = 0; i < numWords; ++i) {
-    uint64_t used = i + 1 == numWords && bitWidth % 64
-                        ? ~uint64_t(0) >> (64 - bitWidth % 64)
-                        : ~uint64_t(0);
+    uint64_t used = getUsedBits(i, numWords, bitWidth);
     if (~(v[i] | u[i]) & used)
       return getKnownBit(false);
   }

@@ -103,6 +103,21 @@ public:
     unknown.setBitVal(index, bit == Bit::X || bit == Bit::Z);
   }
 
+  /// The number of bits that are a known 1, a known 0, X and Z. The four
+  /// counts add up to the width.
+  unsigned countOnes() const;
+  unsigned countZeros() const;
+  unsigned countXs() const;
+  unsigned countZs() const;
+
+  /// Whether every bit is known (0 or 1), every bit is X, and every bit is
+  /// Z. Like `llvm::APInt::isAllOnes`, they hold for a zero-width value,
+  /// which has no bit to break them, so all three are true at width 0; a
+  /// value of any other width is at most one of them.
+  bool isAllKnown() const { return !hasUnknown(); }
+  bool isAllX() const;
+  bool isAllZ() const;
+
   /// Zero extension to `bitWidth`, which must not be below the current width.
   /// The new high bits are known 0.
   FVInt zext(unsigned bitWidth) const;
