@@ -25,11 +25,13 @@
 //
 // The default margin is 80; no line is indented past the margin.
 //
-// The input is laid out as it is read: the command holds the current input
-// line, the texts the printer has not printed yet and the open brackets, but
-// not the input as a whole, so its memory does not grow with the input.
-// Unbalanced or mismatched brackets are reported with their position and
-// stop the layout; what was laid out before the fault has been written.
+// The input is laid out as it is read: the command holds the texts the
+// printer has not printed yet, the open brackets, and for error messages a
+// bounded excerpt of the current line and of the lines of open brackets, but
+// not the input as a whole nor a whole line, so its memory grows neither with
+// the input nor with the length of a line. Unbalanced or mismatched brackets
+// are reported with their position and an excerpt of their line and stop the
+// layout; what was laid out before the fault has been written.
 //
 //===----------------------------------------------------------------------===//
 
@@ -47,9 +49,13 @@
 #include <deque>
 #include <limits>
 #include <string>
+#include <vector>
 
 using namespace korvi;
 using namespace korvi::pretty;
+using korvi::tool::kExcerptContext;
+using korvi::tool::LineExcerpt;
+using korvi::tool::makeLineExcerpt;
 using llvm::StringRef;
 
 namespace {
@@ -201,8 +207,9 @@ public:
     if (input.hasFailed())
       return false;
     if (!openers.empty()) {
+      completeSegment();
       const Opener &opener = openers.back();
-      return error(opener.line, opener.column, lineOf(opener),
+      return error(opener.line, opener.column, excerptOf(opener),
                    quote(opener.bracket) + " is never closed");
     }
     printer.eof();
@@ -210,10 +217,24 @@ public:
   }
 
 private:
-  /// An open bracket and where it is.
+  /// An open bracket, where it is, and the segment that holds the excerpt
+  /// of its line.
   struct Opener {
     char bracket;
     uint64_t line, column;
+    size_t segment;
+  };
+
+  /// A piece of an input line kept for the excerpts of the brackets opened
+  /// on it: from `kExcerptContext` bytes before the first of them to
+  /// `kExcerptContext` bytes after the last (and one more, to tell whether
+  /// the line goes on). Brackets close to each other share one.
+  struct LineSegment {
+    uint64_t firstColumn;
+    std::string text;
+    /// The column before which it keeps collecting the bytes read, or 0 once
+    /// it is complete.
+    uint64_t collectUntil;
   };
 
   /// Lays out the item that starts with `c`.
@@ -241,7 +262,7 @@ private:
     case '@':
       next();
       if (input.peek() != '(' && input.peek() != '[' && input.peek() != '{')
-        return error(line, column, input.finishLine(),
+        return error(line, column, input.finishExcerpt(column),
                      "'@' must be followed by '(', '[' or '{'");
       open(/*alignAfterBracket=*/true);
       return true;
@@ -260,8 +281,14 @@ private:
   }
 
   void open(bool alignAfterBracket) {
-    openers.push_back(
-        {static_cast<char>(input.peek()), input.getLine(), input.getColumn()});
+    uint64_t column = input.getColumn();
+    if (segments.empty() || !segments.back().collectUntil) {
+      uint64_t from = column - std::min<uint64_t>(column - 1, kExcerptContext);
+      segments.push_back({from, input.getLineFrom(from), 0});
+    }
+    segments.back().collectUntil = column + kExcerptContext + 1;
+    openers.push_back({static_cast<char>(input.peek()), input.getLine(), column,
+                       segments.size() - 1});
     char bracket = next();
     add(Token::makeString(bracketText(bracket)));
     add(openToken(bracket, alignAfterBracket));
@@ -270,19 +297,19 @@ private:
   bool close(char closer) {
     uint64_t line = input.getLine(), column = input.getColumn();
     if (openers.empty())
-      return error(line, column, input.finishLine(),
+      return error(line, column, input.finishExcerpt(column),
                    quote(closer) + " closes no group");
     const Opener &opener = openers.back();
     if (char expected = closerOf(opener.bracket); expected != closer)
-      return error(line, column, input.finishLine(),
+      return error(line, column, input.finishExcerpt(column),
                    quote(closer) + " closes the group opened by " +
                        quote(opener.bracket) + " at " +
                        formatPosition(opener.line, opener.column) +
                        ", which needs " + quote(expected));
     openers.pop_back();
-    while (!savedLines.empty() &&
-           (openers.empty() || savedLines.back().first > openers.back().line))
-      savedLines.pop_back();
+    while (!segments.empty() &&
+           (openers.empty() || openers.back().segment + 1 < segments.size()))
+      segments.pop_back();
     next();
     add(Token::makeEnd());
     add(Token::makeString(bracketText(closer)));
@@ -298,7 +325,7 @@ private:
         uint64_t line = input.getLine(), column = input.getColumn();
         next();
         if (input.peek() < 0)
-          return error(line, column, input.finishLine(),
+          return error(line, column, input.finishExcerpt(column),
                        "'\\' at the end of the input escapes nothing");
       }
       text.push_back(next());
@@ -327,25 +354,46 @@ private:
     store.release(numAdded - printer.getNumBufferedTokens());
   }
 
-  /// Consumes the next character, keeping the line it ends if a bracket on
-  /// it is still open.
+  /// Consumes the next character, collecting it for the segment that is
+  /// still collecting.
   char next() {
-    if (input.peek() == '\n' && !openers.empty() &&
-        openers.back().line == input.getLine())
-      savedLines.push_back({input.getLine(), input.getLineSoFar()});
-    return input.get();
+    if (input.peek() == '\n')
+      completeSegment();
+    char c = input.get();
+    if (segments.empty() || !segments.back().collectUntil)
+      return c;
+    LineSegment &segment = segments.back();
+    segment.text.push_back(c);
+    // A carriage return that ends the line is not kept; one that does not
+    // is the byte telling that the line goes on.
+    if (input.getColumn() == segment.collectUntil &&
+        (c != '\r' || (input.peek() >= 0 && input.peek() != '\n')))
+      segment.collectUntil = 0;
+    return c;
   }
 
-  /// The line of the open bracket `opener`.
-  std::string lineOf(const Opener &opener) {
-    if (opener.line == input.getLine())
-      return input.finishLine();
-    return savedLines.back().second;
+  /// Completes the segment still collecting at the end of its line.
+  void completeSegment() {
+    if (segments.empty() || !segments.back().collectUntil)
+      return;
+    LineSegment &segment = segments.back();
+    if (!segment.text.empty() && segment.text.back() == '\r')
+      segment.text.pop_back();
+    segment.collectUntil = 0;
   }
 
-  bool error(uint64_t line, uint64_t column, const std::string &lineText,
+  /// The excerpt of the line of the open bracket `opener`, whose segment is
+  /// complete.
+  LineExcerpt excerptOf(const Opener &opener) const {
+    StringRef text = segments[opener.segment].text;
+    size_t at = opener.column - segments[opener.segment].firstColumn;
+    return makeLineExcerpt(opener.column, text.take_front(at),
+                           text.drop_front(at), /*continues=*/false);
+  }
+
+  bool error(uint64_t line, uint64_t column, const LineExcerpt &excerpt,
              const llvm::Twine &message) {
-    tool::reportErrorAt(input.getName(), line, column, lineText, message);
+    tool::reportErrorInLine(input.getName(), line, column, excerpt, message);
     return false;
   }
 
@@ -357,9 +405,8 @@ private:
   TextStore store;
   uint64_t numAdded = 0;
   llvm::SmallVector<Opener> openers;
-  /// The lines that hold open brackets, before the current one, with their
-  /// numbers; those of the innermost brackets last.
-  llvm::SmallVector<std::pair<uint64_t, std::string>> savedLines;
+  /// The segments that the open brackets refer to, in input order.
+  std::vector<LineSegment> segments;
   std::string text;
 };
 
