@@ -120,6 +120,34 @@ BENCHMARK(BM_ExtractISOP)
     ->Arg(8)
     ->Arg(10)
     ->Arg(12)
+    ->Arg(14)
+    ->Unit(benchmark::kMicrosecond);
+
+/// The on-sets of `BM_ExtractISOP` with a don't-care set of a quarter of the
+/// minterms. Argument: number of variables.
+void BM_ExtractISOPWithDontCares(benchmark::State &state) {
+  unsigned numVars = state.range(0);
+  std::mt19937_64 rng(numVars);
+  std::vector<APInt> onSets, dontCares;
+  for (size_t i = 0; i != kNumFunctions; ++i)
+    onSets.push_back(randomTable(rng, 1U << numVars));
+  for (size_t i = 0; i != kNumFunctions; ++i)
+    dontCares.push_back(randomTable(rng, 1U << numVars) &
+                        randomTable(rng, 1U << numVars));
+  size_t next = 0, numCubes = 0;
+  for (auto _ : state) {
+    size_t k = next++ % kNumFunctions;
+    SOPForm sop = extractISOP(onSets[k], dontCares[k], numVars);
+    numCubes += sop.cubes.size();
+    benchmark::DoNotOptimize(sop);
+  }
+  state.counters["cubes"] = benchmark::Counter(
+      static_cast<double>(numCubes), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ExtractISOPWithDontCares)
+    ->Arg(6)
+    ->Arg(10)
+    ->Arg(14)
     ->Unit(benchmark::kMicrosecond);
 
 /// The recursion on full-width APInt tables, which the fast paths replace.
@@ -131,8 +159,8 @@ void BM_ExtractISOPWithAPInt(benchmark::State &state) {
     tables.push_back(randomTable(rng, 1U << numVars));
   size_t next = 0;
   for (auto _ : state) {
-    SOPForm sop =
-        detail::extractISOPWithAPInt(tables[next++ % kNumFunctions], numVars);
+    const APInt &tt = tables[next++ % kNumFunctions];
+    SOPForm sop = detail::extractISOPWithAPInt(tt, tt, numVars);
     benchmark::DoNotOptimize(sop);
   }
 }

@@ -26,6 +26,7 @@
 
 using namespace korvi;
 using llvm::APInt;
+using llvm::SmallVector;
 
 namespace {
 
@@ -601,7 +602,8 @@ TEST(ISOPTest, Examples) {
     SOPForm sop = extractISOP(tt, c.numVars);
     EXPECT_EQ(sop.numVars, c.numVars);
     EXPECT_EQ(cubesOf(sop), c.cubes) << c.function;
-    EXPECT_EQ(cubesOf(detail::extractISOPWithAPInt(tt, c.numVars)), c.cubes);
+    EXPECT_EQ(cubesOf(detail::extractISOPWithAPInt(tt, tt, c.numVars)),
+              c.cubes);
     EXPECT_EQ(sop.computeTruthTable(), tt) << c.function;
   }
 }
@@ -637,7 +639,8 @@ TEST(ISOPTest, WordPathAgreesWithAPIntPathForEveryFourVariableFunction) {
   for (unsigned f = 0; f != (1U << 16); ++f) {
     APInt tt(16, f);
     SOPForm sop = extractISOP(tt, 4);
-    ASSERT_EQ(cubesOf(sop), cubesOf(detail::extractISOPWithAPInt(tt, 4))) << f;
+    ASSERT_EQ(cubesOf(sop), cubesOf(detail::extractISOPWithAPInt(tt, tt, 4)))
+        << f;
     ASSERT_EQ(sop.computeTruthTable(), tt) << f;
   }
 }
@@ -659,7 +662,7 @@ TEST(ISOPTest, RandomFunctionsAreReproducedIrredundantlyByBothPaths) {
       SOPForm sop = extractISOP(tt, numVars);
       ASSERT_EQ(sop.computeTruthTable(), tt) << numVars << " " << hex(tt);
       ASSERT_EQ(cubesOf(sop),
-                cubesOf(detail::extractISOPWithAPInt(tt, numVars)))
+                cubesOf(detail::extractISOPWithAPInt(tt, tt, numVars)))
           << numVars << " " << hex(tt);
       if (numVars <= 8) {
         EXPECT_TRUE(isIrredundant(sop)) << numVars << " " << hex(tt);
@@ -673,6 +676,85 @@ TEST(ISOPTest, RandomFunctionsAreReproducedIrredundantlyByBothPaths) {
   SOPForm sop = extractISOP(parity, 12);
   EXPECT_EQ(sop.cubes.size(), 1U << 11);
   EXPECT_EQ(sop.computeTruthTable(), parity);
+}
+
+/// The table of `cube` over `numVars` variables.
+APInt cubeTable(const Cube &cube, unsigned numVars) {
+  SOPForm single(numVars);
+  single.cubes.push_back(cube);
+  return single.computeTruthTable();
+}
+
+/// Checks by brute force that `sop` lies between `lower` and `upper` and that
+/// no cube and no literal of it can be dropped without leaving the interval.
+void expectIrredundantCoverBetween(const SOPForm &sop, const APInt &lower,
+                                   const APInt &upper) {
+  APInt cover = sop.computeTruthTable();
+  ASSERT_TRUE(lower.isSubsetOf(cover)) << hex(lower) << " " << hex(upper);
+  ASSERT_TRUE(cover.isSubsetOf(upper)) << hex(lower) << " " << hex(upper);
+  // A cube can go iff every minterm of the lower bound in it is covered by
+  // another cube, that is, at least twice.
+  SmallVector<APInt> tables;
+  APInt once = APInt::getZero(cover.getBitWidth()), twice = once;
+  for (const Cube &cube : sop.cubes) {
+    tables.push_back(cubeTable(cube, sop.numVars));
+    twice |= once & tables.back();
+    once |= tables.back();
+  }
+  for (auto [k, cube] : llvm::enumerate(sop.cubes)) {
+    ASSERT_FALSE((lower & tables[k]).isSubsetOf(twice))
+        << "cube " << k << " is redundant in " << hex(lower) << " "
+        << hex(upper);
+    for (unsigned var = 0; var != sop.numVars; ++var) {
+      if (!((cube.mask >> var) & 1U))
+        continue;
+      Cube wider = cube;
+      wider.mask &= ~(1ULL << var);
+      wider.inverted &= ~(1ULL << var);
+      ASSERT_FALSE(cubeTable(wider, sop.numVars).isSubsetOf(upper))
+          << "literal " << var << " of cube " << k << " can go in "
+          << hex(lower) << " " << hex(upper);
+    }
+  }
+}
+
+TEST(ISOPTest, DontCaresGiveIrredundantCoversWithinTheInterval) {
+  std::mt19937_64 rng(29);
+  for (unsigned numVars = 0; numVars <= 14; ++numVars) {
+    unsigned width = 1U << numVars;
+    for (int sample = 0; sample != (numVars <= 8 ? 8 : 2); ++sample) {
+      APInt onSet = randomTable(rng, width);
+      APInt dontCares = randomTable(rng, width);
+      // Sparse and dense on-sets and don't-care sets, overlapping ones too.
+      if (sample % 3 == 1)
+        onSet &= randomTable(rng, width);
+      if (sample % 4 == 2)
+        dontCares &= randomTable(rng, width) & randomTable(rng, width);
+      if (sample % 4 == 3)
+        dontCares |= randomTable(rng, width);
+      SOPForm sop = extractISOP(onSet, dontCares, numVars);
+      APInt lower = onSet & ~dontCares, upper = onSet | dontCares;
+      expectIrredundantCoverBetween(sop, lower, upper);
+      ASSERT_EQ(cubesOf(sop),
+                cubesOf(detail::extractISOPWithAPInt(lower, upper, numVars)))
+          << numVars << " " << hex(onSet) << " " << hex(dontCares);
+    }
+  }
+}
+
+TEST(ISOPTest, EmptyDontCaresGiveTheCompletelySpecifiedCover) {
+  std::mt19937_64 rng(30);
+  for (unsigned numVars : {0U, 1U, 3U, 6U, 7U, 11U}) {
+    APInt tt = randomTable(rng, 1U << numVars);
+    EXPECT_EQ(cubesOf(extractISOP(tt, APInt::getZero(1U << numVars), numVars)),
+              cubesOf(extractISOP(tt, numVars)))
+        << numVars;
+  }
+  // Freeing every zero of the majority makes it the constant true; with
+  // everything free and nothing required the cover is empty.
+  EXPECT_EQ(cubesOf(extractISOP(APInt(8, 0xE8), APInt(8, 0x17), 3)),
+            (std::vector<std::pair<uint64_t, uint64_t>>{{0, 0}}));
+  EXPECT_TRUE(extractISOP(APInt(8, 0), APInt(8, 0xFF), 3).cubes.empty());
 }
 
 } // namespace

@@ -232,30 +232,49 @@ private:
 };
 } // namespace
 
-SOPForm korvi::extractISOP(const APInt &tt, unsigned numVars) {
-  assert(tt.getBitWidth() == (1U << numVars) &&
+namespace {
+/// Returns an irredundant cover C with lower <= C <= upper, both of width
+/// 2^numVars.
+SOPForm extractISOPBetween(const APInt &lower, const APInt &upper,
+                           unsigned numVars) {
+  assert(lower.getBitWidth() == (1U << numVars) &&
+         upper.getBitWidth() == (1U << numVars) &&
          "table width must be 2^numVars");
   SOPForm sop(numVars);
-  if (tt.isZero())
+  if (lower.isZero())
     return sop;
   if (numVars <= 6) {
-    uint64_t word = tt.getZExtValue();
-    for (unsigned width = 1U << numVars; width < 64; width *= 2)
-      word |= word << width;
-    isopWord(word, word, numVars, sop.cubes);
+    uint64_t lowerWord = lower.getZExtValue(), upperWord = upper.getZExtValue();
+    for (unsigned width = 1U << numVars; width < 64; width *= 2) {
+      lowerWord |= lowerWord << width;
+      upperWord |= upperWord << width;
+    }
+    isopWord(lowerWord, upperWord, numVars, sop.cubes);
     return sop;
   }
   SmallVector<uint64_t, 0> cover(WideISOP::wordsOf(numVars));
   WideISOP(numVars, sop.cubes)
-      .run(tt.getRawData(), tt.getRawData(), numVars, cover.data());
+      .run(lower.getRawData(), upper.getRawData(), numVars, cover.data());
   return sop;
 }
+} // namespace
 
-SOPForm korvi::detail::extractISOPWithAPInt(const APInt &tt, unsigned numVars) {
-  assert(tt.getBitWidth() == (1U << numVars) &&
+SOPForm korvi::extractISOP(const APInt &tt, unsigned numVars) {
+  return extractISOPBetween(tt, tt, numVars);
+}
+
+SOPForm korvi::extractISOP(const APInt &onSet, const APInt &dontCares,
+                           unsigned numVars) {
+  return extractISOPBetween(onSet & ~dontCares, onSet | dontCares, numVars);
+}
+
+SOPForm korvi::detail::extractISOPWithAPInt(const APInt &lower,
+                                            const APInt &upper,
+                                            unsigned numVars) {
+  assert(lower.getBitWidth() == (1U << numVars) &&
          "table width must be 2^numVars");
   SOPForm sop(numVars);
-  if (!tt.isZero())
-    (void)isopImpl(tt, tt, numVars, numVars, sop);
+  if (!lower.isZero())
+    (void)isopImpl(lower, upper, numVars, numVars, sop);
   return sop;
 }

@@ -24,9 +24,12 @@ namespace korvi::detail {
 /// for tables wider than 64 bits.
 NPNClass computeNPNCanonicalFormWithAPInt(const BinaryTruthTable &tt);
 
-/// The ISOP recursion on full-width `APInt` tables; it gives exactly the
-/// result of `extractISOP`.
-SOPForm extractISOPWithAPInt(const llvm::APInt &tt, unsigned numVars);
+/// The ISOP recursion on full-width `APInt` tables, for a cover between
+/// `lower` and `upper`; it gives exactly the result of `extractISOP` (with
+/// lower = upper = the table, or lower = onSet AND NOT dontCares and upper =
+/// onSet OR dontCares).
+SOPForm extractISOPWithAPInt(const llvm::APInt &lower, const llvm::APInt &upper,
+                             unsigned numVars);
 
 } // namespace korvi::detail
 

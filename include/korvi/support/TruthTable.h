@@ -284,6 +284,18 @@ struct SOPForm {
 /// variables the recursion runs on one machine word.
 SOPForm extractISOP(const llvm::APInt &tt, unsigned numVars);
 
+/// Returns an irredundant sum of products of the incompletely specified
+/// function that is true on `onSet`, free on `dontCares` and false elsewhere
+/// (both of width 2^numVars; where they overlap the function is free): its
+/// table C satisfies lower <= C <= upper with lower = onSet AND NOT dontCares
+/// and upper = onSet OR dontCares, and no cube and no literal of it can be
+/// dropped without leaving that interval. A caller holding the bounds passes
+/// onSet = lower and dontCares = upper AND NOT lower. The recursion and the
+/// cube order are those of the two-argument form, whose cubes this returns
+/// exactly when `dontCares` is empty.
+SOPForm extractISOP(const llvm::APInt &onSet, const llvm::APInt &dontCares,
+                    unsigned numVars);
+
 /// Writes `sop` as text without a newline: the cubes joined by " | ", each
 /// the literals of its variables in ascending order joined by " & ", x_i as
 /// "xi" and NOT x_i as "~xi" (as in "x0 & ~x1 | x2"). The empty product is
