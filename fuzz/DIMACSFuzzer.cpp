@@ -1,18 +1,19 @@
-//===- DIMACSFuzzer.cpp - Fuzz the DIMACS reader of korvi-tool sat --------===//
+//===- DIMACSFuzzer.cpp - Fuzz the DIMACS reader --------------------------===//
 //
 // Part of the KORVI project, under the Apache License v2.0 with LLVM
 // Exceptions. See LICENSE.TXT for license information.
 // SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
 //
-// Reads arbitrary text as a DIMACS CNF formula. Reading must never crash, a
-// fault must be reported within the text, and a formula it accepts must hold as
-// many clauses as its header declares, each closed by 0, with every variable
-// within the declared range.
+// Reads arbitrary text as DIMACS CNF or incremental CNF. Reading must never
+// crash, a fault must be reported within the text, and what the reader hands
+// on must match the header: one header first, as many clauses as it declares,
+// every literal nonzero and within the declared or the given variable range,
+// and assumption lines only in incremental input.
 //
 //===----------------------------------------------------------------------===//
 
-#include "CommandLine.h"
-#include "DIMACSReader.h"
+#include "korvi/support/DIMACS.h"
+#include "korvi/support/TextParseError.h"
 
 #include "llvm/Support/ErrorHandling.h"
 
@@ -20,12 +21,50 @@
 #include <cstdint>
 #include <cstdlib>
 
+namespace {
+/// The variable limit of the reader, low enough that the fuzzer reaches it.
+constexpr int kMaxVariable = 1000;
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   llvm::StringRef text(reinterpret_cast<const char *>(data), size);
-  llvm::Expected<korvi::tool::DIMACSFormula> formula =
-      korvi::tool::parseDIMACS(text);
-  if (!formula) {
-    llvm::handleAllErrors(formula.takeError(),
+  korvi::DIMACSHeader seen;
+  bool haveHeader = false;
+  unsigned numClauses = 0;
+  auto onHeader = [&](const korvi::DIMACSHeader &header) {
+    if (haveHeader)
+      llvm::report_fatal_error("a second header handed on");
+    haveHeader = true;
+    seen = header;
+    if (header.numVariables > static_cast<unsigned>(kMaxVariable))
+      llvm::report_fatal_error("more variables than the limit");
+  };
+  auto checkLiterals = [&](llvm::ArrayRef<int> literals) {
+    if (!haveHeader)
+      llvm::report_fatal_error("literals before the header");
+    unsigned bound = seen.incremental ? kMaxVariable : seen.numVariables;
+    for (int literal : literals)
+      if (literal == 0 || static_cast<unsigned>(std::abs(literal)) > bound)
+        llvm::report_fatal_error("a literal out of range handed on");
+  };
+  auto onClause = [&](llvm::ArrayRef<int> clause) {
+    checkLiterals(clause);
+    ++numClauses;
+  };
+  auto onAssumptions = [&](llvm::ArrayRef<int> assumptions) {
+    if (!seen.incremental)
+      llvm::report_fatal_error("assumptions outside incremental input");
+    checkLiterals(assumptions);
+  };
+  korvi::DIMACSCallbacks callbacks;
+  callbacks.onHeader = onHeader;
+  callbacks.onClause = onClause;
+  callbacks.onAssumptions = onAssumptions;
+
+  llvm::Expected<korvi::DIMACSHeader> header =
+      korvi::readDIMACS(text, callbacks, kMaxVariable);
+  if (!header) {
+    llvm::handleAllErrors(header.takeError(),
                           [&](const korvi::TextParseError &error) {
                             if (error.getOffset() > size)
                               llvm::report_fatal_error(
@@ -33,18 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                           });
     return 0;
   }
-
-  if (formula->numVariables > korvi::tool::kMaxDIMACSVariables)
-    llvm::report_fatal_error("more variables than the reader allows");
-  unsigned clauses = 0;
-  for (int literal : formula->literals) {
-    if (literal == 0)
-      ++clauses;
-    else if (static_cast<unsigned>(std::abs(literal)) > formula->numVariables)
-      llvm::report_fatal_error("literal outside the declared variables");
-  }
-  if (clauses != formula->numClauses ||
-      (!formula->literals.empty() && formula->literals.back() != 0))
+  if (!haveHeader || header->incremental != seen.incremental ||
+      (!header->incremental && numClauses != header->numClauses))
     llvm::report_fatal_error("clauses do not match the header");
   return 0;
 }

@@ -10,12 +10,14 @@
 #include "korvi/support/SATSolver.h"
 
 #ifdef KORVI_HAVE_CADICAL
+#include "llvm/ADT/BitVector.h"
 #include "llvm/ADT/SmallVector.h"
 #include "llvm/ADT/Twine.h"
 #include "llvm/Support/ErrorHandling.h"
 
 #include <cadical.hpp>
 
+#include <algorithm>
 #include <cassert>
 #include <chrono>
 #include <climits>
@@ -80,10 +82,15 @@ private:
   bool learning(int size) override;
   void learn(int literal) override;
 
-  /// Declares the variable of `literal` (a nonzero literal).
+  /// Declares the variable of `literal` (a nonzero literal) and records that
+  /// a clause or an assumption uses it.
   void declare(int literal) {
     assert(literal != 0 && literal != INT_MIN && "not a literal");
-    reserveVars(std::abs(literal));
+    unsigned variable = std::abs(literal);
+    reserveVars(variable);
+    if (used.size() <= variable)
+      used.resize(std::max(variable + 1, 2 * used.size()));
+    used.set(variable);
   }
 
   /// Owned through a pointer because CaDiCaL reads the model through
@@ -94,6 +101,10 @@ private:
   /// Literals of the clause under construction, not yet given to CaDiCaL.
   llvm::SmallVector<int, 12> clause;
   int maxVariable = 0;
+  /// The variables that a clause or an assumption uses, indexed by number.
+  /// CaDiCaL gives every variable up to the largest one a value, but the
+  /// others are in no constraint, so they get none here, as with Z3.
+  llvm::BitVector used;
   /// The variables the current model covers: those CaDiCaL knew at the last
   /// solve if it was satisfiable and nothing changed since, else none.
   unsigned numModelVariables = 0;
@@ -264,7 +275,8 @@ void CadicalSATSolver::learn(int literal) {
 int CadicalSATSolver::val(int literal) const {
   // One comparison rejects 0, negative literals, variables CaDiCaL has not
   // seen and the absence of a model.
-  if (static_cast<unsigned>(literal) - 1 >= numModelVariables)
+  if (static_cast<unsigned>(literal) - 1 >= numModelVariables ||
+      !used.test(literal))
     return 0;
   // CaDiCaL answers `literal` if it is true and `-literal` if it is false.
   return solver->val(literal);

@@ -145,6 +145,8 @@ void IncrementalSATSolver::setTimeLimit(std::optional<double>) {}
 
 SATSolverStatistics IncrementalSATSolver::getStatistics() const { return {}; }
 
+int IncrementalSATSolver::getVariableLimit() const { return INT_MAX; }
+
 llvm::StringRef IncrementalSATSolver::getBackendName() const { return ""; }
 
 //===----------------------------------------------------------------------===//
@@ -153,9 +155,11 @@ llvm::StringRef IncrementalSATSolver::getBackendName() const { return ""; }
 
 namespace {
 /// A solver on Z3 through LLVM's SMT interface. Each variable is a Boolean
-/// constant "v<N>"; clauses are asserted permanently when closed, and each
-/// solve asserts its assumptions in a pushed scope that stays open, keeping
-/// the model readable, until the next change pops it.
+/// constant "v<N>", made when a clause or an assumption first uses it, so
+/// that declared but unused variables cost Z3 nothing; clauses are asserted
+/// permanently when closed, and each solve asserts its assumptions in a
+/// pushed scope that stays open, keeping the model readable, until the next
+/// change pops it.
 class Z3SATSolver : public IncrementalSATSolver {
 public:
   Z3SATSolver() : solver(llvm::CreateZ3Solver()) {}
@@ -171,18 +175,24 @@ public:
   bool failed(int literal) const override;
   void setTimeLimit(std::optional<double> seconds) override;
   SATSolverStatistics getStatistics() const override;
+  int getVariableLimit() const override { return kVariableLimit; }
   llvm::StringRef getBackendName() const override;
 
 private:
+  /// The table of constants holds a slot for every variable up to the largest
+  /// one used; this bounds it to 32 MiB.
+  static constexpr int kVariableLimit = 1 << 22;
+
   /// Pops the scope of the last solve, if open, discarding its answer.
   void closeSolveScope();
-  /// Creates the constant of the next variable and returns its number.
-  int newVariable();
+  /// Returns the constant of `variable`, making it on first use.
+  llvm::SMTExprRef getVariableExpr(int variable);
   /// Returns the expression of `literal`, declaring its variable if needed.
   llvm::SMTExprRef getLiteralExpr(int literal);
 
   llvm::SMTSolverRef solver;
-  /// Variable k is entry k - 1.
+  /// The constant of variable k is entry k - 1, or null until a clause or an
+  /// assumption uses the variable.
   llvm::SmallVector<llvm::SMTExprRef, 6> variables;
   /// Assumptions collected by `assume` for the next `solve()`.
   llvm::SmallVector<int, 12> assumptions;
@@ -218,19 +228,23 @@ void Z3SATSolver::closeSolveScope() {
   failedAssumptions.clear();
 }
 
-int Z3SATSolver::newVariable() {
-  int number = variables.size() + 1;
-  llvm::SmallString<16> name;
-  ("v" + llvm::Twine(number)).toVector(name);
-  variables.push_back(solver->mkSymbol(name.c_str(), solver->getBoolSort()));
-  return number;
+llvm::SMTExprRef Z3SATSolver::getVariableExpr(int variable) {
+  assert(variable >= 1 && variable <= kVariableLimit && "not a variable");
+  reserveVars(variable);
+  if (variables.size() < static_cast<size_t>(variable))
+    variables.resize(variable, nullptr);
+  llvm::SMTExprRef &expr = variables[variable - 1];
+  if (!expr) {
+    llvm::SmallString<16> name;
+    ("v" + llvm::Twine(variable)).toVector(name);
+    expr = solver->mkSymbol(name.c_str(), solver->getBoolSort());
+  }
+  return expr;
 }
 
 llvm::SMTExprRef Z3SATSolver::getLiteralExpr(int literal) {
   assert(literal != 0 && literal != INT_MIN && "not a literal");
-  int variable = std::abs(literal);
-  reserveVars(variable);
-  llvm::SMTExprRef expr = variables[variable - 1];
+  llvm::SMTExprRef expr = getVariableExpr(std::abs(literal));
   return literal < 0 ? solver->mkNot(expr) : expr;
 }
 
@@ -336,7 +350,11 @@ llvm::StringRef Z3SATSolver::getBackendName() const {
 }
 
 int Z3SATSolver::val(int literal) const {
-  if (literal < 1 || lastResult != kSatisfiable || literal > maxVariable)
+  // A variable without a constant is in no clause or assumption, so the
+  // model does not mention it.
+  if (literal < 1 || lastResult != kSatisfiable ||
+      static_cast<size_t>(literal) > variables.size() ||
+      !variables[literal - 1])
     return 0;
   llvm::APSInt value(llvm::APInt(1, 0), /*isUnsigned=*/true);
   if (!solver->getInterpretation(variables[literal - 1], value))
@@ -347,18 +365,14 @@ int Z3SATSolver::val(int literal) const {
 }
 
 void Z3SATSolver::reserveVars(int newMaxVariable) {
-  if (maxVariable >= newMaxVariable)
-    return;
-  while (static_cast<int>(variables.size()) < newMaxVariable)
-    newVariable();
-  maxVariable = newMaxVariable;
+  assert(newMaxVariable <= kVariableLimit && "too many variables");
+  if (maxVariable < newMaxVariable)
+    maxVariable = newMaxVariable;
 }
 
 int Z3SATSolver::newVar() {
-  int number = newVariable();
-  if (number > maxVariable)
-    maxVariable = number;
-  return number;
+  assert(maxVariable < kVariableLimit && "too many variables");
+  return ++maxVariable;
 }
 
 //===----------------------------------------------------------------------===//

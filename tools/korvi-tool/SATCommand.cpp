@@ -13,19 +13,17 @@
 //===----------------------------------------------------------------------===//
 
 #include "Commands.h"
-#include "DIMACSReader.h"
+#include "korvi/support/DIMACS.h"
 #include "korvi/support/SATSolver.h"
 
 #include "llvm/ADT/SmallVector.h"
 #include "llvm/ADT/StringExtras.h"
 #include "llvm/Support/BuryPointer.h"
-#include "llvm/Support/MemoryBuffer.h"
 #include "llvm/Support/raw_ostream.h"
 
 #include <charconv>
 #include <climits>
 #include <cstdlib>
-#include <vector>
 
 using namespace korvi;
 using namespace korvi::tool;
@@ -66,60 +64,20 @@ std::optional<int> getAssumedLiteral(StringRef text, unsigned numVariables) {
   return literal;
 }
 
-/// Maps the formula's variables to the solver's and remembers which ones the
-/// formula uses. Dense numbering, in the order the variables first appear,
-/// makes the solver declare only the variables in use and not every one the
-/// header declares; the identity keeps the file's own variable order, which
-/// steers a solver's search.
-class VariableNumbering {
-public:
-  VariableNumbering(unsigned numVariables, bool dense)
-      : solverVariables(numVariables + 1, 0), dense(dense) {}
-
-  /// Returns the solver literal of the formula literal `literal`.
-  int toSolver(int literal) {
-    int &variable = solverVariables[std::abs(literal)];
-    if (variable == 0)
-      variable = dense ? ++numUsed : std::abs(literal);
-    return literal < 0 ? -variable : variable;
-  }
-
-  /// Returns the formula literal that is true in the solver's model for
-  /// `variable`; variables the formula does not use or the model leaves open
-  /// are false.
-  int valueOf(const IncrementalSATSolver &solver, unsigned variable) const {
-    int solverVariable = solverVariables[variable];
-    bool isTrue = solverVariable != 0 && solver.val(solverVariable) > 0;
-    return isTrue ? static_cast<int>(variable) : -static_cast<int>(variable);
-  }
-
-private:
-  /// The solver variable of each formula variable, 0 until it is used.
-  std::vector<int> solverVariables;
-  bool dense;
-  int numUsed = 0;
-};
-
-/// Returns the solver named `name`, "cadical" or "z3", and sets `isZ3`; an
-/// empty `name` asks for CaDiCaL where the library has it and Z3 elsewhere.
-/// Returns null if the library lacks the solver asked for.
-std::unique_ptr<IncrementalSATSolver> createSolver(StringRef name, bool &isZ3) {
-  isZ3 = name == "z3";
-  if (isZ3)
+/// Returns the solver named `name`, "cadical" or "z3", or the best one built
+/// in for an empty `name`. Returns null if the library lacks the solver asked
+/// for.
+std::unique_ptr<IncrementalSATSolver> createSolver(StringRef name) {
+  if (name == "z3")
     return createZ3SATSolver();
-  std::unique_ptr<IncrementalSATSolver> solver =
-      createCadicalSATSolver(CadicalSATSolverOptions());
-  if (!solver && name.empty()) {
-    isZ3 = true;
-    return createZ3SATSolver();
-  }
-  return solver;
+  if (name == "cadical")
+    return createCadicalSATSolver(CadicalSATSolverOptions());
+  return createDefaultSATSolver();
 }
 
-/// Prints the model as "v" lines: every declared variable with its value,
-/// then a final 0.
-void printModel(const IncrementalSATSolver &solver,
-                const VariableNumbering &numbering, unsigned numVariables,
+/// Prints the model as "v" lines: every declared variable with its value
+/// (false where the model leaves it open), then a final 0.
+void printModel(const IncrementalSATSolver &solver, unsigned numVariables,
                 llvm::raw_ostream &os) {
   os << "v";
   size_t column = 1;
@@ -135,8 +93,8 @@ void printModel(const IncrementalSATSolver &solver,
     os << ' ' << StringRef(digits, end - digits);
     column += width;
   };
-  for (unsigned variable = 1; variable <= numVariables; ++variable)
-    emit(numbering.valueOf(solver, variable));
+  for (int variable = 1; variable <= static_cast<int>(numVariables); ++variable)
+    emit(solver.val(variable) > 0 ? variable : -variable);
   emit(0);
   os << "\n";
 }
@@ -167,58 +125,41 @@ int korvi::tool::runSATCommand(llvm::ArrayRef<StringRef> args) {
   if (std::optional<int> exitCode = parser.parse(args))
     return *exitCode;
 
-  std::unique_ptr<InputFile> input = InputFile::open(*path);
-  if (!input)
-    return kDataErrorExitCode;
-  llvm::Expected<DIMACSFormula> formula = parseDIMACS(input->getBuffer());
-  if (!formula) {
-    input->report(formula.takeError());
-    return kDataErrorExitCode;
-  }
-  // The text is not needed any more; on large files it is a sizeable part of
-  // the peak memory.
-  input.reset();
-  llvm::SmallVector<int, 8> assumptions;
-  for (StringRef text : assumptionTexts) {
-    std::optional<int> literal = getAssumedLiteral(text, formula->numVariables);
-    if (!literal) {
-      reportError("'--assume' literal " + text +
-                  " is out of range; the formula has " +
-                  llvm::Twine(formula->numVariables) + " variables");
-      return kDataErrorExitCode;
-    }
-    assumptions.push_back(*literal);
-  }
-
-  bool isZ3;
-  std::unique_ptr<IncrementalSATSolver> solver = createSolver(solverName, isZ3);
+  std::unique_ptr<IncrementalSATSolver> solver = createSolver(solverName);
   if (!solver)
     return parser.usageError("'--solver " + solverName +
                              "': this korvi-tool is built without it");
   if (conflictLimit)
     solver->setConflictLimit(*conflictLimit);
-  // Every variable Z3 declares costs it a constant; CaDiCaL's are cheap.
-  VariableNumbering numbering(formula->numVariables, /*dense=*/isZ3);
-  llvm::SmallVector<int, 16> clause;
-  for (int literal : formula->literals) {
-    if (literal != 0) {
-      clause.push_back(numbering.toSolver(literal));
-      continue;
-    }
-    solver->addClause(clause);
-    clause.clear();
+
+  std::unique_ptr<InputFile> input = InputFile::open(*path);
+  if (!input)
+    return kDataErrorExitCode;
+  llvm::Expected<DIMACSHeader> header = readDIMACS(input->getBuffer(), *solver);
+  if (!header) {
+    input->report(header.takeError());
+    return kDataErrorExitCode;
   }
-  // The solver holds the clauses now.
-  std::vector<int>().swap(formula->literals);
-  for (int literal : assumptions)
-    solver->assume(numbering.toSolver(literal));
+  // The solver holds the clauses; on large files the text is a sizeable part
+  // of the peak memory.
+  input.reset();
+  for (StringRef text : assumptionTexts) {
+    std::optional<int> literal = getAssumedLiteral(text, header->numVariables);
+    if (!literal) {
+      reportError("'--assume' literal " + text +
+                  " is out of range; the formula has " +
+                  llvm::Twine(header->numVariables) + " variables");
+      return kDataErrorExitCode;
+    }
+    solver->assume(*literal);
+  }
 
   llvm::raw_ostream &os = llvm::outs();
   int result = solver->solve();
   switch (result) {
   case IncrementalSATSolver::kSatisfiable:
     os << "s SATISFIABLE\n";
-    printModel(*solver, numbering, formula->numVariables, os);
+    printModel(*solver, header->numVariables, os);
     break;
   case IncrementalSATSolver::kUnsatisfiable:
     os << "s UNSATISFIABLE\n";

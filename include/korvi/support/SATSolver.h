@@ -121,7 +121,8 @@ public:
   /// solve, `-literal` if it is false, and 0 if there is no such value: the
   /// last solve was not satisfiable, the solver changed since, `literal` is
   /// not a declared variable (negative literals included), or the model does
-  /// not mention it.
+  /// not mention it. A variable that no clause or assumption has used never
+  /// has a value.
   virtual int val(int literal) const = 0;
 
   /// Limits the conflicts of the next solve to `limit` where the backend
@@ -171,6 +172,10 @@ public:
 
   /// Returns the counters the backend keeps; the base class keeps none.
   virtual SATSolverStatistics getStatistics() const;
+
+  /// Returns the largest variable the backend accepts in literals and
+  /// reservations; the base class accepts every `int`.
+  virtual int getVariableLimit() const;
 
   /// Returns the name and version of the solver behind this interface, such
   /// as "Z3 4.8.12" (the version as the library reports it); the base class
