@@ -13,9 +13,9 @@
 
 #include "Commands.h"
 #include "korvi/support/ConstantExpression.h"
+#include "korvi/support/FVIntDisplay.h"
 #include "korvi/support/TextParseError.h"
 
-#include "llvm/ADT/SmallString.h"
 #include "llvm/ADT/SmallVector.h"
 #include "llvm/ADT/StringExtras.h"
 #include "llvm/ADT/StringMap.h"
@@ -27,73 +27,16 @@ using llvm::StringRef;
 
 namespace {
 
-/// The display character of a group of bits with unknowns, as a simulator's
-/// `%h` and `%d` show it: "x" or "z" when every bit is X or every bit is Z,
-/// else "X" when some bit is X, else "Z".
-char getUnknownDigit(const FVInt &bits) {
-  llvm::APInt x = bits.getUnknown() & ~bits.getValue();
-  llvm::APInt z = bits.getUnknown() & bits.getValue();
-  if (x.isAllOnes())
-    return 'x';
-  if (z.isAllOnes())
-    return 'z';
-  return x.isZero() ? 'Z' : 'X';
-}
-
-/// Writes `value` as a sized binary literal, digits grouped by four from the
-/// right: `8'b10xz_0011`, or `4'sb1101` for a signed value.
-void printLiteral(llvm::raw_ostream &os, const ConstantValue &result) {
-  const FVInt &value = result.value;
-  unsigned width = value.getBitWidth();
-  os << width << (result.isSigned ? "'sb" : "'b");
-  for (unsigned i = width; i-- > 0;) {
-    os << "01xz"[static_cast<unsigned>(value.getBit(i))];
-    if (i != 0 && i % 4 == 0)
-      os << '_';
-  }
-}
-
-/// Writes the hexadecimal digits `%h` shows: one per four bits, the top
-/// digit holding what remains, none dropped.
-void printHex(llvm::raw_ostream &os, const FVInt &value) {
-  unsigned width = value.getBitWidth();
-  for (unsigned top = width; top > 0;) {
-    unsigned low = (top - 1) / 4 * 4;
-    FVInt digit = value.extractBits(top - low, low);
-    if (digit.hasUnknown())
-      os << getUnknownDigit(digit);
-    else
-      os << "0123456789abcdef"[digit.getValue().getZExtValue()];
-    top = low;
-  }
-}
-
-/// Writes the decimal form `%0d` shows: the number, negative for a signed
-/// value with its top bit set, or one character for a value with unknowns.
-void printDecimal(llvm::raw_ostream &os, const ConstantValue &result) {
-  const FVInt &value = result.value;
-  if (value.hasUnknown()) {
-    os << getUnknownDigit(value);
-    return;
-  }
-  llvm::SmallString<64> digits;
-  FVInt magnitude = value;
-  if (result.isSigned && value.getValue().isNegative()) {
-    os << '-';
-    magnitude.negate();
-  }
-  magnitude.tryToString(digits, 10, /*upperCase=*/false);
-  os << digits;
-}
-
 void printResult(llvm::raw_ostream &os, const ConstantValue &result,
                  StringRef radix) {
   if (radix == "hex")
-    printHex(os, result.value);
+    printDisplayForm(os, result.value, result.isSigned,
+                     DisplayRadix::Hexadecimal, /*minimumWidth=*/false);
   else if (radix == "dec")
-    printDecimal(os, result);
+    printDisplayForm(os, result.value, result.isSigned, DisplayRadix::Decimal,
+                     /*minimumWidth=*/true);
   else
-    printLiteral(os, result);
+    printSizedLiteral(os, result.value, result.isSigned);
   os << '\n';
 }
 
