@@ -359,6 +359,119 @@ TEST(TruthTableExpandTest, EveryPathMatchesTheDefinition) {
 }
 
 //===----------------------------------------------------------------------===//
+// Properties and constructors
+//===----------------------------------------------------------------------===//
+
+/// Random functions of `numVars` variables with structure planted: some
+/// ignore a variable, are symmetric in a pair, or are unate.
+std::vector<APInt> structuredFunctions(std::mt19937_64 &rng, unsigned numVars) {
+  std::vector<APInt> functions;
+  unsigned width = 1U << numVars;
+  for (int sample = 0; sample != 12; ++sample) {
+    APInt f = randomTable(rng, width);
+    if (numVars >= 1 && sample % 3 == 1) {
+      // Ignore x_v: copy the cofactor with x_v clear onto both halves.
+      unsigned v = rng() % numVars;
+      f = computeCofactors(f, numVars, v).first;
+    }
+    if (numVars >= 2 && sample % 4 == 2) {
+      // Symmetrise in (i, j): f OR f with x_i and x_j exchanged.
+      unsigned i = rng() % numVars,
+               j = (i + 1 + rng() % (numVars - 1)) % numVars;
+      llvm::SmallVector<unsigned> perm(numVars);
+      std::iota(perm.begin(), perm.end(), 0U);
+      std::swap(perm[i], perm[j]);
+      f |= BinaryTruthTable(numVars, 1, f).applyPermutation(perm).table;
+    }
+    if (sample == 5)
+      f = createThreshold(numVars, numVars / 3);
+    if (sample == 7)
+      f = f & createVarMask(std::max(numVars, 1U), 0, true).zextOrTrunc(width);
+    functions.push_back(f);
+  }
+  return functions;
+}
+
+TEST(TruthTablePropertiesTest, QueriesMatchTheirDefinitions) {
+  std::mt19937_64 rng(3);
+  for (unsigned numVars = 0; numVars <= 9; ++numVars)
+    for (const APInt &f : structuredFunctions(rng, numVars)) {
+      SCOPED_TRACE(std::to_string(numVars) + " vars, " + hex(f));
+      unsigned width = 1U << numVars;
+      uint32_t support = 0;
+      bool monotone = true, selfDual = numVars != 0;
+      for (unsigned m = 0; m != width; ++m)
+        if (f[m] == f[~m & (width - 1)])
+          selfDual = false;
+      for (unsigned v = 0; v != numVars; ++v) {
+        bool rises = false, falls = false;
+        for (unsigned m = 0; m != width; ++m)
+          if (!((m >> v) & 1U) && f[m] != f[m | (1U << v)])
+            (f[m] ? falls : rises) = true;
+        Unateness expected = rises && falls ? Unateness::Binate
+                             : rises        ? Unateness::Positive
+                             : falls        ? Unateness::Negative
+                                            : Unateness::Independent;
+        EXPECT_EQ(getUnateness(f, numVars, v), expected) << "x" << v;
+        EXPECT_EQ(dependsOn(f, numVars, v), rises || falls) << "x" << v;
+        support |= (rises || falls) << v;
+        monotone &= !falls;
+        for (unsigned u = 0; u != numVars; ++u) {
+          bool symmetric = true;
+          for (unsigned m = 0; m != width; ++m) {
+            unsigned swapped = m & ~((1U << u) | (1U << v));
+            swapped |= ((m >> u) & 1U) << v | ((m >> v) & 1U) << u;
+            symmetric &= f[m] == f[swapped];
+          }
+          EXPECT_EQ(areSymmetric(f, numVars, u, v), symmetric)
+              << "x" << u << " x" << v;
+        }
+      }
+      EXPECT_EQ(computeSupport(f, numVars), support);
+      EXPECT_EQ(isMonotone(f, numVars), monotone);
+      EXPECT_EQ(isSelfDual(f, numVars), selfDual);
+
+      llvm::SmallVector<unsigned> vars;
+      APInt shrunk = shrinkToSupport(f, numVars, vars);
+      ASSERT_EQ(shrunk.getBitWidth(), 1U << llvm::popcount(support));
+      EXPECT_EQ(computeSupport(shrunk, vars.size()),
+                llvm::maskTrailingOnes<uint32_t>(vars.size()));
+      EXPECT_EQ(expandFromSupport(shrunk, vars, numVars), f);
+    }
+}
+
+TEST(TruthTablePropertiesTest, Examples) {
+  // x0 AND NOT x2 over three variables: support {0, 2}, shrunk to 0b0010.
+  APInt f(8, 0x0A);
+  llvm::SmallVector<unsigned> vars;
+  EXPECT_EQ(shrinkToSupport(f, 3, vars), APInt(4, 0b0010));
+  EXPECT_EQ(vars, (llvm::SmallVector<unsigned>{0, 2}));
+  EXPECT_EQ(getUnateness(f, 3, 2), Unateness::Negative);
+  EXPECT_EQ(getUnateness(APInt(4, 0b0110), 2, 0), Unateness::Binate);
+
+  llvm::SmallVector<std::pair<unsigned, unsigned>> pairs;
+  collectSymmetricPairs(createVarMask(3, 1, true) | APInt(8, 0x01), 3, pairs);
+  EXPECT_EQ(pairs, (llvm::SmallVector<std::pair<unsigned, unsigned>>{{0, 2}}));
+
+  EXPECT_EQ(createMajority(3), APInt(8, 0xE8));
+  EXPECT_EQ(createMajority(4), APInt(16, 0xE880));
+  EXPECT_TRUE(isSelfDual(createMajority(5), 5));
+  EXPECT_TRUE(isMonotone(createMajority(9), 9));
+  EXPECT_EQ(createThreshold(2, 0), APInt(4, 0xF));
+  EXPECT_EQ(createThreshold(2, 3), APInt(4, 0));
+  EXPECT_EQ(createSymmetric(4, {false, true, false, true, false}),
+            APInt(16, 0x6996));
+  EXPECT_EQ(createSymmetric(0, {true}), APInt(1, 1));
+  // Eight-variable parity, across words.
+  APInt parity = createSymmetric(
+      8, {false, true, false, true, false, true, false, true, false});
+  for (unsigned m = 0; m != 256; ++m)
+    ASSERT_EQ(parity[m], llvm::popcount(m) % 2 == 1) << m;
+  EXPECT_TRUE(isSelfDual(APInt(2, 0b10), 1)); // x0
+  EXPECT_FALSE(isSelfDual(APInt(1, 1), 0));
+}
+
+//===----------------------------------------------------------------------===//
 // NPN canonical forms
 //===----------------------------------------------------------------------===//
 

@@ -112,6 +112,83 @@ llvm::APInt createVarMask(unsigned numVars, unsigned varIndex, bool positive);
 std::pair<llvm::APInt, llvm::APInt>
 computeCofactors(const llvm::APInt &f, unsigned numVars, unsigned varIndex);
 
+//===----------------------------------------------------------------------===//
+// Properties and constructors of single-output tables
+//===----------------------------------------------------------------------===//
+//
+// The queries take a table `f` of width 2^numVars (numVars below 32) and
+// variable indices below numVars. Up to six variables each is a handful of
+// word operations on the variable masks and allocates nothing.
+
+/// True iff `f` depends on x_var: its two cofactors on x_var differ.
+bool dependsOn(const llvm::APInt &f, unsigned numVars, unsigned var);
+
+/// The support of `f`: bit i set iff `f` depends on x_i.
+uint32_t computeSupport(const llvm::APInt &f, unsigned numVars);
+
+/// Returns `f` over its support alone and fills `support` with the support
+/// variables in ascending order: variable k of the result (width
+/// 2^support.size()) is x_support[k] of `f`. `expandFromSupport` undoes it.
+llvm::APInt shrinkToSupport(const llvm::APInt &f, unsigned numVars,
+                            llvm::SmallVectorImpl<unsigned> &support);
+
+/// Returns the table over `numVars` variables of the function `shrunk` (width
+/// 2^support.size()) whose variable k is x_support[k]; the other variables do
+/// not matter. With the `support` that `shrinkToSupport` filled it gives back
+/// the original table.
+llvm::APInt expandFromSupport(const llvm::APInt &shrunk,
+                              llvm::ArrayRef<unsigned> support,
+                              unsigned numVars);
+
+/// True iff exchanging x_i and x_j leaves `f` unchanged (always for i == j).
+bool areSymmetric(const llvm::APInt &f, unsigned numVars, unsigned i,
+                  unsigned j);
+
+/// Clears `pairs` and appends every pair (i, j) with i < j of symmetric
+/// variables of `f`, ordered by i, then j.
+void collectSymmetricPairs(
+    const llvm::APInt &f, unsigned numVars,
+    llvm::SmallVectorImpl<std::pair<unsigned, unsigned>> &pairs);
+
+/// How a function depends on one of its inputs.
+enum class Unateness {
+  /// It does not depend on the input.
+  Independent,
+  /// Setting the input never turns the function from true to false.
+  Positive,
+  /// Setting the input never turns the function from false to true.
+  Negative,
+  /// Setting the input turns it from false to true somewhere and from true to
+  /// false elsewhere.
+  Binate,
+};
+
+/// The unateness of `f` in x_var.
+Unateness getUnateness(const llvm::APInt &f, unsigned numVars, unsigned var);
+
+/// True iff `f` is monotone (non-decreasing): positive unate or independent
+/// in every variable. Constants are monotone.
+bool isMonotone(const llvm::APInt &f, unsigned numVars);
+
+/// True iff `f` is self-dual: f(NOT x) = NOT f(x) for every assignment x.
+/// No function of zero variables is.
+bool isSelfDual(const llvm::APInt &f, unsigned numVars);
+
+/// Returns the symmetric function of `numVars` variables that is true exactly
+/// at the assignments whose number of true inputs c has valueByCount[c] set;
+/// `valueByCount` has numVars + 1 entries.
+llvm::APInt createSymmetric(unsigned numVars,
+                            llvm::ArrayRef<bool> valueByCount);
+
+/// Returns the function of `numVars` variables that is true iff at least
+/// `threshold` inputs are (constant true for threshold 0, constant false above
+/// numVars).
+llvm::APInt createThreshold(unsigned numVars, unsigned threshold);
+
+/// Returns the majority of `numVars` variables: true iff more than half of
+/// the inputs are (for an even count, a tie is false).
+llvm::APInt createMajority(unsigned numVars);
+
 /// Reads a table of `numInputs` inputs and `numOutputs` outputs written in
 /// hexadecimal, most significant digit first, with an optional "0x" or "0X":
 /// exactly (numOutputs << numInputs) / 4 digits, rounded up, of either case,
