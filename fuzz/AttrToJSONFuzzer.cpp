@@ -1,21 +1,20 @@
-//===- AttrToJSONFuzzer.cpp - Fuzz korvi-tool's attr-to-json path ---------===//
+//===- AttrToJSONFuzzer.cpp - Fuzz guarded attribute parsing and to-JSON --===//
 //
 // Part of the KORVI project, under the Apache License v2.0 with LLVM
 // Exceptions. See LICENSE.TXT for license information.
 // SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
 //
-// Runs arbitrary text through what `korvi-tool attr-to-json` does with it: the
-// nesting guard, MLIR's attribute parser for text the guard lets through, and
-// the conversion to JSON. Nothing may crash (the parser must never run out of
-// stack), and the JSON written is well-formed.
+// Runs arbitrary text through `parseAttributeWithNestingLimits` and converts
+// what it parses to JSON. Nothing may crash (MLIR's parser must never run out
+// of stack), a failure is a `TextParseError` within the text, and the JSON
+// written is well-formed.
 //
 //===----------------------------------------------------------------------===//
 
-#include "AttributeTextGuard.h"
+#include "korvi/support/AttributeParsing.h"
 #include "korvi/support/JSON.h"
+#include "korvi/support/TextParseError.h"
 
-#include "mlir/AsmParser/AsmParser.h"
-#include "mlir/IR/Diagnostics.h"
 #include "mlir/IR/MLIRContext.h"
 #include "llvm/Support/ErrorHandling.h"
 #include "llvm/Support/raw_ostream.h"
@@ -24,30 +23,33 @@
 #include <cstdint>
 #include <string>
 
-using namespace mlir;
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   // A context per input: the attributes of every input would otherwise pile
   // up in one.
-  MLIRContext contextStorage(MLIRContext::Threading::DISABLED);
-  MLIRContext *context = &contextStorage;
+  mlir::MLIRContext context(mlir::MLIRContext::Threading::DISABLED);
+  llvm::StringRef text(reinterpret_cast<const char *>(data), size);
 
-  std::string text(reinterpret_cast<const char *>(data), size);
-  if (korvi::tool::findExcessiveInput(text))
+  llvm::Expected<mlir::Attribute> attr =
+      korvi::parseAttributeWithNestingLimits(&context, text);
+  if (!attr) {
+    llvm::handleAllErrors(
+        attr.takeError(),
+        [&](const korvi::TextParseError &error) {
+          if (error.getOffset() > size)
+            llvm::report_fatal_error("error offset past the end of the text");
+        },
+        [](const llvm::ErrorInfoBase &other) {
+          llvm::report_fatal_error(llvm::Twine("not a TextParseError: ") +
+                                   other.message());
+        });
     return 0;
-  // Parse errors are expected; only their absence of crashes matters.
-  ScopedDiagnosticHandler ignore(context,
-                                 [](Diagnostic &) { return success(); });
-  Attribute attr = parseAttribute(text, context, Type(), /*numRead=*/nullptr,
-                                  /*isKnownNullTerminated=*/true);
-  if (!attr)
-    return 0;
+  }
 
   std::string json;
   {
     llvm::raw_string_ostream os(json);
     llvm::json::OStream stream(os);
-    (void)korvi::convertAttributeToJSON(stream, attr);
+    (void)korvi::convertAttributeToJSON(stream, *attr);
   }
   if (llvm::Expected<llvm::json::Value> written = llvm::json::parse(json);
       !written)

@@ -10,26 +10,21 @@
 //
 // MLIR's attribute parser and printer recurse once per level of nesting, so
 // `attr-to-json` refuses attribute text that nests too deep (see
-// AttributeTextGuard.h), and `json-to-attr` documents, and attributes that
-// strings holding JSON unwrap to, nested deeper than
+// korvi/support/AttributeParsing.h), and `json-to-attr` documents, and
+// attributes that strings holding JSON unwrap to, nested deeper than
 // `korvi::kMaxJSONNestingDepth` levels, with an error instead of running out
 // of stack.
 //
 //===----------------------------------------------------------------------===//
 
-#include "AttributeTextGuard.h"
 #include "Commands.h"
+#include "korvi/support/AttributeParsing.h"
 #include "korvi/support/JSON.h"
 
-#include "mlir/AsmParser/AsmParser.h"
 #include "mlir/IR/AsmState.h"
 #include "mlir/IR/BuiltinAttributes.h"
-#include "mlir/IR/Diagnostics.h"
-#include "mlir/IR/Location.h"
 #include "mlir/IR/MLIRContext.h"
 #include "mlir/IR/OperationSupport.h"
-#include "llvm/ADT/DenseMap.h"
-#include "llvm/ADT/SmallVector.h"
 #include "llvm/Support/raw_ostream.h"
 
 #include <optional>
@@ -38,94 +33,6 @@
 using namespace korvi;
 using namespace korvi::tool;
 namespace json = llvm::json;
-
-namespace {
-
-/// Returns how many arrays and dictionaries nest in `root` (0 for any other
-/// attribute), without recursion and visiting each distinct attribute once.
-unsigned getContainerNestingDepth(mlir::Attribute root) {
-  auto getElements = [](mlir::Attribute attr) {
-    llvm::SmallVector<mlir::Attribute> elements;
-    if (auto array = llvm::dyn_cast<mlir::ArrayAttr>(attr))
-      elements.append(array.begin(), array.end());
-    else if (auto dict = llvm::dyn_cast<mlir::DictionaryAttr>(attr))
-      for (mlir::NamedAttribute entry : dict)
-        elements.push_back(entry.getValue());
-    return elements;
-  };
-  auto isContainer = [](mlir::Attribute attr) {
-    return llvm::isa<mlir::ArrayAttr, mlir::DictionaryAttr>(attr);
-  };
-  if (!isContainer(root))
-    return 0;
-
-  // Each container is pushed, its unvisited containers pushed above it, and
-  // its depth fixed when it is on top again with all of them known.
-  llvm::DenseMap<mlir::Attribute, unsigned> depths;
-  llvm::SmallVector<mlir::Attribute> worklist = {root};
-  while (!worklist.empty()) {
-    mlir::Attribute attr = worklist.back();
-    if (depths.count(attr)) {
-      worklist.pop_back();
-      continue;
-    }
-    unsigned deepest = 0;
-    bool complete = true;
-    for (mlir::Attribute element : getElements(attr)) {
-      if (!isContainer(element))
-        continue;
-      auto known = depths.find(element);
-      if (known == depths.end()) {
-        worklist.push_back(element);
-        complete = false;
-      } else {
-        deepest = std::max(deepest, known->second);
-      }
-    }
-    if (complete) {
-      depths[attr] = deepest + 1;
-      worklist.pop_back();
-    }
-  }
-  return depths.lookup(root);
-}
-
-/// Parses the attribute held by `input`, reporting the parser's first error
-/// with its position on failure.
-mlir::Attribute parseAttributeText(mlir::MLIRContext &context,
-                                   const InputFile &input) {
-  llvm::StringRef text = input.getBuffer();
-  if (std::optional<ExcessiveInput> excessive = findExcessiveInput(text)) {
-    input.reportError(excessive->offset, excessive->problem);
-    return {};
-  }
-
-  bool reported = false;
-  mlir::ScopedDiagnosticHandler handler(
-      &context, [&](mlir::Diagnostic &diagnostic) {
-        if (reported ||
-            diagnostic.getSeverity() != mlir::DiagnosticSeverity::Error)
-          return mlir::success();
-        reported = true;
-        // The parser names its buffer after the text itself; only the
-        // position is of use.
-        if (auto loc =
-                llvm::dyn_cast<mlir::FileLineColLoc>(diagnostic.getLocation()))
-          input.reportError(loc.getLine(), loc.getColumn(), diagnostic.str());
-        else
-          reportError(input.getName() + ": " + diagnostic.str());
-        return mlir::success();
-      });
-  // Both the argument and a file's buffer end in a nul, so the parser need
-  // not copy the text.
-  mlir::Attribute attr =
-      mlir::parseAttribute(text, &context, mlir::Type(), /*numRead=*/nullptr,
-                           /*isKnownNullTerminated=*/true);
-  if (!attr && !reported)
-    reportError(input.getName() + ": invalid attribute");
-  return attr;
-}
-} // namespace
 
 int korvi::tool::runJSONToAttrCommand(llvm::ArrayRef<llvm::StringRef> args) {
   std::optional<llvm::StringRef> path;
@@ -180,9 +87,13 @@ int korvi::tool::runAttrToJSONCommand(llvm::ArrayRef<llvm::StringRef> args) {
     return kDataErrorExitCode;
 
   mlir::MLIRContext context(mlir::MLIRContext::Threading::DISABLED);
-  mlir::Attribute attr = parseAttributeText(context, *input);
-  if (!attr)
+  llvm::Expected<mlir::Attribute> parsed =
+      parseAttributeWithNestingLimits(&context, input->getBuffer());
+  if (!parsed) {
+    input->report(parsed.takeError());
     return kDataErrorExitCode;
+  }
+  mlir::Attribute attr = *parsed;
 
   mlir::LogicalResult converted = [&] {
     json::OStream stream(llvm::outs(), /*IndentSize=*/2);

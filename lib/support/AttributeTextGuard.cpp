@@ -8,12 +8,25 @@
 
 #include "AttributeTextGuard.h"
 
+#include "korvi/support/AttributeParsing.h"
+#include "korvi/support/TextParseError.h"
+
 #include "llvm/ADT/SmallVector.h"
 #include "llvm/ADT/StringExtras.h"
 
-using namespace korvi::tool;
+#include <optional>
+#include <string>
+
+using namespace korvi;
 
 namespace {
+/// A part of an attribute text that MLIR's parser cannot take without
+/// running out of stack: where it starts and what it is.
+struct ExcessiveInput {
+  size_t offset;
+  std::string problem;
+};
+
 bool isIdentifierChar(char c) {
   return llvm::isAlnum(c) || c == '_' || c == '$' || c == '.';
 }
@@ -323,7 +336,10 @@ std::optional<ExcessiveInput> NestingScanner::scan() {
   return std::nullopt;
 }
 
-std::optional<ExcessiveInput>
-korvi::tool::findExcessiveInput(llvm::StringRef text) {
-  return NestingScanner(text).scan();
+llvm::Error korvi::detail::checkAttributeTextLimits(llvm::StringRef text) {
+  std::optional<ExcessiveInput> excessive = NestingScanner(text).scan();
+  if (!excessive)
+    return llvm::Error::success();
+  return makeTextParseError(text, text.data() + excessive->offset,
+                            excessive->problem);
 }
