@@ -4,8 +4,9 @@
 // Exceptions. See LICENSE.TXT for license information.
 // SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
 //
-// Evaluates arbitrary text as a constant expression. Evaluation must never
-// crash, and an error must lie within the text.
+// Evaluates arbitrary text as a constant expression, with the names A (8-bit
+// unsigned), S (one signed X bit) and Z (a wide unknown) defined. Evaluation
+// must never crash, and an error must lie within the text.
 //
 //===----------------------------------------------------------------------===//
 
@@ -17,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace {
 /// Whether `text` holds a number of five or more decimal digits. Such a size
@@ -43,8 +45,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   llvm::StringRef input(reinterpret_cast<const char *>(data), size);
   if (size > 512 || hasLongDecimal(input))
     return 0;
+  auto resolve =
+      [](llvm::StringRef name) -> std::optional<korvi::ConstantValue> {
+    if (name == "A")
+      return korvi::ConstantValue{korvi::FVInt(llvm::APInt(8, 200)), false};
+    if (name == "S")
+      return korvi::ConstantValue{korvi::FVInt::getAllX(1), true};
+    if (name == "Z")
+      return korvi::ConstantValue{korvi::FVInt::getAllX(200), false};
+    return std::nullopt;
+  };
   llvm::Expected<korvi::ConstantValue> value =
-      korvi::evaluateConstantExpression(input);
+      korvi::evaluateConstantExpression(input, resolve);
   if (value)
     return 0;
   llvm::handleAllErrors(

@@ -3,21 +3,26 @@
 """Checks `korvi-tool fvint` bit for bit against Icarus Verilog.
 
 Generates random constant expressions over random four-valued literals
-(widths 1 to 130, signed and unsigned, every operator, nested), evaluates them
-all with one `korvi-tool fvint --file` run per radix and with one
-`iverilog`/`vvp` run, and compares the `%b`, `%h` and `%0d` forms. Prints each
-disagreement and exits with 1 if there is any.
+(widths 1 to 130, signed and unsigned, every operator, fill literals, the
+system functions, named parameters, nested), evaluates them all with one
+`korvi-tool fvint --file` run per radix and with one `iverilog`/`vvp` run, and
+compares the `%b`, `%h` and `%0d` forms. The parameters are `localparam`s of
+the generated module, typed and untyped, each defined from the ones before
+it, and `-D` definitions for korvi-tool. Prints each disagreement and exits
+with 1 if there is any.
 
     fvint_vs_iverilog.py --korvi-tool build/bin/korvi-tool --seed 7 \\
         --count 200000
 
 The generator steers around the places where Icarus Verilog 11 departs from
-IEEE 1800-2017; each is described where the generator avoids it.
+IEEE 1800-2017; each is described where the generator avoids it, and
+KNOWN_DEVIATIONS lists them all with the clause each departs from.
 """
 
 import argparse
 import os
 import random
+import re
 import subprocess
 import sys
 import tempfile
@@ -30,11 +35,113 @@ BINARY_OPERATORS = [
     "!=?", "&&", "||",
 ]
 UNARY_OPERATORS = ["+", "-", "~", "!", "&", "~&", "|", "~|", "^", "~^", "^~"]
+FILL_LITERALS = ["'0", "'1", "'x", "'z", "'X", "'Z"]
+SYSTEM_FUNCTIONS = ["$clog2", "$bits", "$countones", "$countbits", "$onehot",
+                    "$onehot0", "$isunknown"]
+CONTROL_BITS = FILL_LITERALS + ["1'b0", "1'b1", "1'bx", "1'bz", "2'b1z",
+                                "3'd6"]
+# Parameter types that both accept; the widths are drawn.
+INTEGER_TYPES = ["byte", "shortint", "int", "longint", "integer"]
+VECTOR_TYPES = ["", "bit", "logic"]
+
+# Where Icarus Verilog 11 departs from IEEE 1800-2017, and how the generator
+# steers around each.
+KNOWN_DEVIATIONS = [
+    ("5.7.1", "an unsized decimal wider than 32 bits is truncated to 32 bits "
+     "(korvi-tool widens it): unsized decimals stay below 2^31"),
+    ("5.7.1", "with -gstrict-expr-width an unsized based literal wider than "
+     "32 bits is truncated: unsized based literals stay within 32 bits"),
+    ("5.7.1, 11.8.2", "an unsized signed based literal is sign-extended from "
+     "its digits ('sb1 reads as -1): unsized based literals are unsigned"),
+    ("11.4.12", "a concatenation operand built from unsized constants "
+     "({5 + 4'd1, 1'b1}) is rejected, and a bare fill literal ({'1}) is "
+     "accepted as one bit: concatenation operands hold no unsized constant"),
+    ("11.3.2", "a unary operator applied directly to another (!!a) is a "
+     "syntax error: every operand is parenthesised"),
+    ("11.4.11", "an unknown condition keeps a Z that both branches hold "
+     "(1'bx ? 4'bzz01 : 4'bz1z0 gives zxxx): the branches are ORed with "
+     "1'sb0, which turns Z into X"),
+    ("11.6.1", "without -gstrict-expr-width an expression with an unsized "
+     "constant widens so that nothing overflows: the flag is given"),
+    ("20.6.2", "$bits gives an unsigned result, not an integer: its result "
+     "goes through $signed"),
+    ("20.8.1", "$clog2 extends a signed argument by its sign to 32 bits "
+     "($clog2(2'sb10) is 32) where the argument \"shall be treated as an "
+     "unsigned value\": its argument goes through $unsigned"),
+    ("11.4.11", "a conditional with a known condition whose chosen branch "
+     "is a parameter or a system function call, or a unary operator of one, "
+     "takes that branch's width and signedness: a branch that uses either "
+     "is ORed with 1'sb0"),
+    ("11.7", "$signed and $unsigned of a parameter, or of a unary "
+     "operator of one, keep its signedness: an argument that uses a "
+     "parameter is ORed with 1'sb0"),
+    ("6.20.2", "a parameter declared unsigned without a range stays signed "
+     "when its value is: unsigned comes only with a range"),
+    ("6.11", "a signedness after an integer type (int unsigned) is a "
+     "syntax error in a localparam: integer types come without one"),
+    ("6.20.2", "a parameter of type logic or bit without a range takes the "
+     "width of its value instead of one bit, and reg is not accepted as a "
+     "parameter type: vector types always have a range"),
+    ("-", "a $display argument that folds to a constant of some thousands "
+     "of bits overflows a buffer (draw_vpi_taskfunc_args): concatenations "
+     "do not nest"),
+]
 
 
 class Generator:
     def __init__(self, rng):
         self.rng = rng
+        # The parameters defined so far, which expressions may use.
+        self.names = []
+
+    def parameters(self, count):
+        """`count` parameter declarations, each a (type, name, expression)
+        whose expression may use the ones before it. The first is a small
+        width that later ranges use."""
+        rng = self.rng
+        declarations = [("", "W", str(rng.randint(1, 70)))]
+        self.names = ["W"]
+        for i in range(1, count):
+            r = rng.random()
+            if r < 0.35:
+                declared = ""
+            elif r < 0.5:
+                declared = rng.choice(INTEGER_TYPES)
+            elif r < 0.6:
+                declared = "signed"
+            else:
+                # A range from the width parameter or from two bounds,
+                # either way round.
+                if rng.random() < 0.4:
+                    bounds = (rng.choice(["W - 1", "W", "2 * W - 1"]), "0")
+                else:
+                    bounds = tuple(str(rng.randint(0, 90)) for _ in range(2))
+                if rng.random() < 0.2:
+                    bounds = bounds[::-1]
+                declared = " ".join(part for part in [
+                    rng.choice(VECTOR_TYPES),
+                    rng.choice(["", "signed", "unsigned"]),
+                    "[%s:%s]" % bounds] if part)
+            declarations.append((declared, "P%d" % i, self.expression(2)))
+            self.names.append("P%d" % i)
+        return declarations
+
+    def uses_names(self, expression):
+        return any(re.search(r"\b%s\b" % name, expression)
+                   for name in self.names)
+
+    def system_call(self, sub):
+        rng = self.rng
+        function = rng.choice(SYSTEM_FUNCTIONS)
+        if function == "$countbits":
+            controls = [rng.choice(CONTROL_BITS)
+                        for _ in range(rng.randint(1, 3))]
+            return "$countbits(%s, %s)" % (sub(), ", ".join(controls))
+        if function == "$bits":
+            return "$signed($bits(%s))" % sub()
+        if function == "$clog2":
+            return "$clog2($unsigned(%s))" % sub()
+        return "%s(%s)" % (function, sub())
 
     def width(self):
         r = self.rng.random()
@@ -78,6 +185,10 @@ class Generator:
 
     def literal(self, sized_only):
         rng = self.rng
+        if self.names and rng.random() < 0.1:
+            return rng.choice(self.names)
+        if not sized_only and rng.random() < 0.04:
+            return rng.choice(FILL_LITERALS)
         r = rng.random()
         if not sized_only and r < 0.15:
             # Unsized decimals below 2^31, positive 32-bit integers: Icarus
@@ -133,9 +244,17 @@ class Generator:
         if r < 0.8:
             if rng.random() < 0.5:
                 # A known condition picks one branch, Z bits included.
+                # Icarus Verilog gives the result the width and signedness
+                # of a branch that is a parameter or a system function call,
+                # or a unary operator of one, where 11.4.11 sizes the result
+                # by both branches: such a branch is ORed with 1'sb0.
                 width = self.width()
                 cond = "%d'd%d" % (width, rng.randrange(0, 1 << width))
-                return "(%s) ? (%s) : (%s)" % (cond, sub(), sub())
+                branches = [sub(), sub()]
+                branches = ["%s | 1'sb0" % b
+                            if "$" in b or self.uses_names(b) else b
+                            for b in branches]
+                return "(%s) ? (%s) : (%s)" % (cond, *branches)
             # The condition may be unknown. Icarus Verilog then keeps a Z that
             # both branches hold in the same position (1'bx ? 4'bzz01 :
             # 4'bz1z0 gives zxxx), where 11.4.11 combines the branches "bit
@@ -158,12 +277,19 @@ class Generator:
                      for _ in range(rng.randint(1, 2))]
             return "{%d{%s}}" % (rng.randint(1, 3),
                                  ", ".join("(%s)" % p for p in parts))
-        return "%s(%s)" % (rng.choice(["$signed", "$unsigned"]), sub())
+        if r < 0.97:
+            return self.system_call(sub)
+        # Icarus Verilog ignores $signed and $unsigned of a parameter, or of
+        # a unary operator of one.
+        operand = sub()
+        if self.uses_names(operand):
+            operand = "(%s) | 1'sb0" % operand
+        return "%s(%s)" % (rng.choice(["$signed", "$unsigned"]), operand)
 
 
-def run_korvi_tool(korvi_tool, path, radix):
+def run_korvi_tool(korvi_tool, path, definitions, radix):
     result = subprocess.run([korvi_tool, "fvint", "--file", path, "--radix",
-                             radix], stdout=subprocess.PIPE,
+                             radix] + definitions, stdout=subprocess.PIPE,
                             stderr=subprocess.PIPE, text=True)
     if result.returncode != 0:
         sys.exit("korvi-tool failed:\n" + result.stderr)
@@ -178,12 +304,18 @@ def main():
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--count", type=int, default=1000)
     parser.add_argument("--depth", type=int, default=3)
+    parser.add_argument("--parameters", type=int, default=8,
+                        help="how many localparams the expressions may use")
     parser.add_argument("--work-dir", help="keep the generated files here")
     args = parser.parse_args()
 
     rng = random.Random(args.seed)
     generator = Generator(rng)
+    parameters = generator.parameters(args.parameters)
     expressions = [generator.expression(args.depth) for _ in range(args.count)]
+    definitions = []
+    for declared, name, value in parameters:
+        definitions += ["-D", ("%s %s=%s" % (declared, name, value)).strip()]
 
     work_dir = args.work_dir or tempfile.mkdtemp(prefix="fvint-iverilog-")
     os.makedirs(work_dir, exist_ok=True)
@@ -194,7 +326,11 @@ def main():
     # korvi-tool evaluates a whole expression.
     module_path = os.path.join(work_dir, "expressions.sv")
     with open(module_path, "w") as f:
-        f.write("module expressions;\ninitial begin\n")
+        f.write("module expressions;\n")
+        for declared, name, value in parameters:
+            f.write("localparam %s%s = %s;\n"
+                    % (declared + " " if declared else "", name, value))
+        f.write("initial begin\n")
         for e in expressions:
             f.write('  $display("%%b %%h %%0d", %s, %s, %s);\n' % (e, e, e))
         f.write("end\nendmodule\n")
@@ -214,9 +350,9 @@ def main():
                                stdout=subprocess.PIPE, text=True, check=True)
     theirs = simulated.stdout.splitlines()
 
-    ours = list(zip(run_korvi_tool(args.korvi_tool, expressions_path, "bin"),
-                    run_korvi_tool(args.korvi_tool, expressions_path, "hex"),
-                    run_korvi_tool(args.korvi_tool, expressions_path, "dec")))
+    ours = list(zip(*(run_korvi_tool(args.korvi_tool, expressions_path,
+                                     definitions, radix)
+                      for radix in ("bin", "hex", "dec"))))
     if len(theirs) != len(expressions) or len(ours) != len(expressions):
         sys.exit("expected %d results, got %d from vvp and %d from korvi-tool"
                  % (len(expressions), len(theirs), len(ours)))
