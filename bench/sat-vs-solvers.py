@@ -116,7 +116,8 @@ def measure(command, repetitions):
 
 def compare(title, ours, peer, paths, repetitions, startup):
     print("== %s against %s (median of %d runs below 5 s, %d cores)"
-          % (" ".join(ours("FILE")[1:]), title, repetitions, os.cpu_count()),
+          % (" ".join(ours("FILE")[1:]), title, repetitions,
+             len(os.sched_getaffinity(0))),
           flush=True)
     print("%-18s %8s %8s %7s %7s %8s %8s %6s"
           % ("file", "ours s", "peer s", "ratio", "-start", "ours MB",
