@@ -25,6 +25,10 @@ llvm_config.add_tool_substitutions(["korvi-opt", "korvi-tool"], tool_dirs)
 llvm_config.with_environment("PATH", config.llvm_tools_dir, append_path=True)
 config.substitutions.append(("%korvi_version", config.korvi_version))
 config.substitutions.append(("%{korvi_tools_dir}", config.korvi_tools_dir))
+config.substitutions.append(("%{korvi_src_root}", config.korvi_src_root))
+config.substitutions.append(("%{korvi_doc_examples_dir}",
+                             os.path.join(config.korvi_obj_root,
+                                          "doc-examples")))
 
 if config.korvi_static_tools:
     config.available_features.add("static-tools")

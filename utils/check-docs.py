@@ -8,9 +8,9 @@
     check-docs.py extract SOURCE_DIR OUT_DIR
         Writes every C++ example to OUT_DIR as a source of its own, and the
         output shown under it, if any, beside it; prints the sources' paths.
-    check-docs.py run OUT_DIR
-        Runs every extracted example that shows an output, from OUT_DIR's
-        executables, and compares what it prints.
+    check-docs.py run DIR
+        Runs every example that shows an output, extracted into DIR/sources
+        and built into DIR, and compares what it prints.
 
 A command block is an indented block (four spaces) whose lines starting with
 "$ " are commands; the lines after a command, up to the next one, are what it
@@ -137,8 +137,8 @@ def extract(source_dir, out_dir):
 
 def run(out_dir):
     failures = ran = 0
-    for expected_file in sorted(Path(out_dir).glob("*.expected")):
-        program = expected_file.with_suffix("")
+    for expected_file in sorted(Path(out_dir, "sources").glob("*.expected")):
+        program = Path(out_dir, expected_file.stem)
         ran += 1
         result = subprocess.run([str(program)], stdout=subprocess.PIPE,
                                 stderr=subprocess.STDOUT, text=True)
