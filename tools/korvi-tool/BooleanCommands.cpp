@@ -51,6 +51,7 @@ void addTableArguments(ArgumentParser &parser, BooleanArguments &parsed,
                        parsed.hex);
   parser.addOption("inputs", "N", "the number of inputs (required)",
                    parsed.numInputs, 0, maxInputs);
+  parser.requireOption("inputs");
 }
 
 /// Returns the table of `numInputs` inputs and `numOutputs` outputs written
@@ -66,49 +67,52 @@ std::optional<BinaryTruthTable> readTable(StringRef hex, unsigned numInputs,
   });
   return std::nullopt;
 }
-} // namespace
 
-int korvi::tool::runNPNCommand(ArrayRef<StringRef> args) {
+int runNPNCommand(SubcommandInvocation &invocation) {
   BooleanArguments parsed;
-  ArgumentParser parser("npn", "Prints the NPN canonical form of a truth "
-                               "table: the table, the input permutation, "
-                               "the\ninput negations and the output "
-                               "negations.");
+  ArgumentParser &parser = invocation.getParser();
   addTableArguments(parser, parsed, kMaxNPNInputs);
   parser.addOption("outputs", "M", "the number of outputs, 1 by default",
                    parsed.numOutputs, 1, kMaxNPNOutputs);
-  if (std::optional<int> exitCode = parser.parse(args))
+  if (std::optional<int> exitCode = invocation.parseArguments())
     return *exitCode;
-  if (!parsed.numInputs)
-    return parser.usageError("missing option --inputs N");
   std::optional<BinaryTruthTable> tt =
       readTable(*parsed.hex, *parsed.numInputs, parsed.numOutputs.value_or(1));
   if (!tt)
     return kDataErrorExitCode;
-  NPNClass::computeNPNCanonicalForm(*tt).dump(llvm::outs());
+  NPNClass::computeNPNCanonicalForm(*tt).dump(invocation.getOutput());
   return 0;
 }
 
-int korvi::tool::runISOPCommand(ArrayRef<StringRef> args) {
+int runISOPCommand(SubcommandInvocation &invocation) {
   BooleanArguments parsed;
-  ArgumentParser parser("isop", "Prints an irredundant sum of products of a "
-                                "single-output truth table.");
+  ArgumentParser &parser = invocation.getParser();
   addTableArguments(parser, parsed, kMaxISOPInputs);
   parser.addFlag("pla", "print a Berkeley PLA file instead", parsed.pla);
-  if (std::optional<int> exitCode = parser.parse(args))
+  if (std::optional<int> exitCode = invocation.parseArguments())
     return *exitCode;
-  if (!parsed.numInputs)
-    return parser.usageError("missing option --inputs N");
   std::optional<BinaryTruthTable> tt =
       readTable(*parsed.hex, *parsed.numInputs, /*numOutputs=*/1);
   if (!tt)
     return kDataErrorExitCode;
   SOPForm sop = extractISOP(tt->table, tt->numInputs);
   if (parsed.pla) {
-    printPLA(sop, llvm::outs());
+    printPLA(sop, invocation.getOutput());
   } else {
-    printSumOfProducts(sop, llvm::outs());
-    llvm::outs() << '\n';
+    printSumOfProducts(sop, invocation.getOutput());
+    invocation.getOutput() << '\n';
   }
   return 0;
 }
+} // namespace
+
+const Subcommand korvi::tool::kNPNSubcommand = {
+    "npn", "print a truth table's NPN canonical form",
+    "Prints the NPN canonical form of a truth table: the table, the input "
+    "permutation, the\ninput negations and the output negations.",
+    runNPNCommand};
+
+const Subcommand korvi::tool::kISOPSubcommand = {
+    "isop", "print a truth table's irredundant SOP",
+    "Prints an irredundant sum of products of a single-output truth table.",
+    runISOPCommand};

@@ -4,8 +4,8 @@
 // Exceptions. See LICENSE.TXT for license information.
 // SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
 //
-// Each subcommand takes the arguments that follow its name and returns the
-// process exit code. Each declares its arguments with an `ArgumentParser`.
+// The declarations of korvi-tool's subcommands (Subcommand.h), each defined
+// beside its entry point; korvi-tool.cpp lists them.
 //
 //===----------------------------------------------------------------------===//
 
@@ -13,30 +13,29 @@
 #define KORVI_TOOL_COMMANDS_H
 
 #include "CommandLine.h"
-
-#include "llvm/ADT/ArrayRef.h"
-#include "llvm/ADT/StringRef.h"
+#include "InputFile.h"
+#include "Subcommand.h"
 
 namespace korvi::tool {
 
-/// `options 'TEXT'`: prints the canonical option string of TEXT.
-int runOptionsCommand(llvm::ArrayRef<llvm::StringRef> args);
+/// `options TEXT`: prints the canonical option string of TEXT.
+extern const Subcommand kOptionsSubcommand;
 /// `pretty [--margin N] FILE`: lays out a small token language.
-int runPrettyCommand(llvm::ArrayRef<llvm::StringRef> args);
-/// `npn HEX --inputs N [--outputs M]`: prints the NPN canonical form.
-int runNPNCommand(llvm::ArrayRef<llvm::StringRef> args);
-/// `isop HEX --inputs N [--pla]`: prints an irredundant sum of products.
-int runISOPCommand(llvm::ArrayRef<llvm::StringRef> args);
-/// `sat FILE|- [--assume LITS] [--solver S] [--conflicts N]`: solves a DIMACS
+extern const Subcommand kPrettySubcommand;
+/// `npn --inputs N [--outputs M] HEX`: prints the NPN canonical form.
+extern const Subcommand kNPNSubcommand;
+/// `isop --inputs N [--pla] HEX`: prints an irredundant sum of products.
+extern const Subcommand kISOPSubcommand;
+/// `sat [--assume LITS] [--solver S] [--conflicts N] FILE`: solves a DIMACS
 /// CNF formula.
-int runSATCommand(llvm::ArrayRef<llvm::StringRef> args);
-/// `fvint EXPRESSION|--file FILE [--radix bin|hex|dec]`: evaluates constant
-/// SystemVerilog expressions over four-valued literals.
-int runFVIntCommand(llvm::ArrayRef<llvm::StringRef> args);
+extern const Subcommand kSATSubcommand;
+/// `fvint [--file FILE] [--radix bin|hex|dec] [EXPRESSION]`: evaluates
+/// constant SystemVerilog expressions over four-valued literals.
+extern const Subcommand kFVIntSubcommand;
 /// `json-to-attr FILE`: prints the attribute a JSON document converts to.
-int runJSONToAttrCommand(llvm::ArrayRef<llvm::StringRef> args);
-/// `attr-to-json ATTRIBUTE|--file FILE`: prints an attribute's JSON form.
-int runAttrToJSONCommand(llvm::ArrayRef<llvm::StringRef> args);
+extern const Subcommand kJSONToAttrSubcommand;
+/// `attr-to-json [--file FILE] [ATTRIBUTE]`: prints an attribute's JSON form.
+extern const Subcommand kAttrToJSONSubcommand;
 
 } // namespace korvi::tool
 

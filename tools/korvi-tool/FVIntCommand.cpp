@@ -256,33 +256,26 @@ std::optional<int64_t> Definitions::evaluateBound(const InputFile &input,
   return bound->isSigned ? bits.getSExtValue() : int64_t(bits.getZExtValue());
 }
 
-/// Evaluates `text`, which lies in `input`, and prints its value. Returns
-/// false after reporting an error.
-bool evaluateAndPrint(const InputFile &input, StringRef text,
-                      const Definitions &definitions, StringRef radix) {
+/// Evaluates `text`, which lies in `input`, and prints its value on `os`.
+/// Returns false after reporting an error.
+bool evaluateAndPrint(llvm::raw_ostream &os, const InputFile &input,
+                      StringRef text, const Definitions &definitions,
+                      StringRef radix) {
   llvm::Expected<ConstantValue> result =
       evaluateConstantExpression(text, definitions);
   if (!result) {
     reportIn(input, text, result.takeError());
     return false;
   }
-  printResult(llvm::outs(), *result, radix);
+  printResult(os, *result, radix);
   return true;
 }
 
-} // namespace
-
-int korvi::tool::runFVIntCommand(llvm::ArrayRef<StringRef> args) {
+int runFVIntCommand(SubcommandInvocation &invocation) {
   std::optional<StringRef> expression, path;
   StringRef radix = "bin";
   llvm::SmallVector<StringRef> definitionTexts;
-  ArgumentParser parser(
-      "fvint",
-      "Evaluates a constant SystemVerilog expression over four-valued "
-      "literals, with\nthe language's rules for widths and signedness, and "
-      "prints its value as a sized\nbinary literal, or as '%h' or '%0d' "
-      "shows it. An expression that starts with\n'-' is read as an "
-      "expression; '--' before it also works.");
+  ArgumentParser &parser = invocation.getParser();
   parser.addPositional("EXPRESSION", "the expression, such as \"4'b10x1 + 1\"",
                        expression, /*required=*/false);
   parser.addOption("file", "FILE",
@@ -303,7 +296,7 @@ int korvi::tool::runFVIntCommand(llvm::ArrayRef<StringRef> args) {
                          "print a sized binary literal (bin), or what '%h' "
                          "or '%0d' shows",
                          radix, {"bin", "hex", "dec"});
-  if (std::optional<int> exitCode = parser.parse(args))
+  if (std::optional<int> exitCode = invocation.parseArguments())
     return *exitCode;
   if (expression.has_value() == path.has_value())
     return parser.usageError("needs either an expression or '--file FILE'");
@@ -315,7 +308,8 @@ int korvi::tool::runFVIntCommand(llvm::ArrayRef<StringRef> args) {
 
   if (expression) {
     InputFile input(*expression, "<expression>");
-    return evaluateAndPrint(input, input.getBuffer(), definitions, radix)
+    return evaluateAndPrint(invocation.getOutput(), input, input.getBuffer(),
+                            definitions, radix)
                ? 0
                : kDataErrorExitCode;
   }
@@ -329,8 +323,19 @@ int korvi::tool::runFVIntCommand(llvm::ArrayRef<StringRef> args) {
     auto [line, next] = rest.split('\n');
     rest = next;
     if (!line.trim().empty() &&
-        !evaluateAndPrint(*input, line, definitions, radix))
+        !evaluateAndPrint(invocation.getOutput(), *input, line, definitions,
+                          radix))
       failed = true;
   }
   return failed ? kDataErrorExitCode : 0;
 }
+} // namespace
+
+const Subcommand korvi::tool::kFVIntSubcommand = {
+    "fvint", "evaluate a four-valued constant expression",
+    "Evaluates a constant SystemVerilog expression over four-valued literals, "
+    "with\nthe language's rules for widths and signedness, and prints its "
+    "value as a sized\nbinary literal, or as '%h' or '%0d' shows it. An "
+    "expression that starts with\n'-' is read as an expression; '--' before "
+    "it also works.",
+    runFVIntCommand};

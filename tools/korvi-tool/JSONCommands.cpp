@@ -34,12 +34,12 @@ using namespace korvi;
 using namespace korvi::tool;
 namespace json = llvm::json;
 
-int korvi::tool::runJSONToAttrCommand(llvm::ArrayRef<llvm::StringRef> args) {
+namespace {
+int runJSONToAttrCommand(SubcommandInvocation &invocation) {
   std::optional<llvm::StringRef> path;
-  ArgumentParser parser("json-to-attr",
-                        "Prints the attribute a JSON document converts to.");
+  ArgumentParser &parser = invocation.getParser();
   parser.addPositional("FILE", "the JSON file, '-' for standard input", path);
-  if (std::optional<int> exitCode = parser.parse(args))
+  if (std::optional<int> exitCode = invocation.parseArguments())
     return *exitCode;
   std::unique_ptr<InputFile> input = InputFile::open(*path);
   if (!input)
@@ -60,22 +60,20 @@ int korvi::tool::runJSONToAttrCommand(llvm::ArrayRef<llvm::StringRef> args) {
                 llvm::Twine(kMaxJSONNestingDepth) + " levels");
     return kDataErrorExitCode;
   }
-  attr.print(llvm::outs());
-  llvm::outs() << "\n";
+  attr.print(invocation.getOutput());
+  invocation.getOutput() << "\n";
   return 0;
 }
 
-int korvi::tool::runAttrToJSONCommand(llvm::ArrayRef<llvm::StringRef> args) {
+int runAttrToJSONCommand(SubcommandInvocation &invocation) {
   std::optional<llvm::StringRef> text, path;
-  ArgumentParser parser("attr-to-json",
-                        "Prints the JSON form of an attribute given as the "
-                        "argument or in a file.");
+  ArgumentParser &parser = invocation.getParser();
   parser.addPositional("ATTRIBUTE", "the attribute in MLIR's syntax", text,
                        /*required=*/false);
   parser.addOption("file", "FILE",
                    "read the attribute from FILE, '-' for standard input",
                    path);
-  if (std::optional<int> exitCode = parser.parse(args))
+  if (std::optional<int> exitCode = invocation.parseArguments())
     return *exitCode;
   if (text.has_value() == path.has_value())
     return parser.usageError("needs either an attribute or '--file FILE'");
@@ -96,10 +94,10 @@ int korvi::tool::runAttrToJSONCommand(llvm::ArrayRef<llvm::StringRef> args) {
   mlir::Attribute attr = *parsed;
 
   mlir::LogicalResult converted = [&] {
-    json::OStream stream(llvm::outs(), /*IndentSize=*/2);
+    json::OStream stream(invocation.getOutput(), /*IndentSize=*/2);
     return convertAttributeToJSON(stream, attr);
   }();
-  llvm::outs() << "\n";
+  invocation.getOutput() << "\n";
   if (succeeded(converted))
     return 0;
 
@@ -108,7 +106,17 @@ int korvi::tool::runAttrToJSONCommand(llvm::ArrayRef<llvm::StringRef> args) {
   mlir::AsmState state(&context,
                        mlir::OpPrintingFlags().elideLargeElementsAttrs());
   findAttributeWithoutJSONForm(attr).print(os, state);
-  llvm::outs().flush();
+  invocation.getOutput().flush();
   reportError("no JSON form for the attribute " + name);
   return kDataErrorExitCode;
 }
+} // namespace
+
+const Subcommand korvi::tool::kJSONToAttrSubcommand = {
+    "json-to-attr", "print the attribute of a JSON document",
+    "Prints the attribute a JSON document converts to.", runJSONToAttrCommand};
+
+const Subcommand korvi::tool::kAttrToJSONSubcommand = {
+    "attr-to-json", "print the JSON form of an attribute",
+    "Prints the JSON form of an attribute given as the argument or in a file.",
+    runAttrToJSONCommand};

@@ -19,15 +19,13 @@
 
 using namespace korvi::tool;
 
-int korvi::tool::runOptionsCommand(llvm::ArrayRef<llvm::StringRef> args) {
+namespace {
+int runOptionsCommand(SubcommandInvocation &invocation) {
   std::optional<llvm::StringRef> text;
-  ArgumentParser parser("options",
-                        "Prints the canonical form of a lowering option "
-                        "string; each faulty item is\nreported with the "
-                        "item it concerns.");
+  ArgumentParser &parser = invocation.getParser();
   parser.addPositional("TEXT", "the option string, items separated by commas",
                        text);
-  if (std::optional<int> exitCode = parser.parse(args))
+  if (std::optional<int> exitCode = invocation.parseArguments())
     return *exitCode;
 
   // Items are applied one at a time so that each message can name its item;
@@ -42,6 +40,13 @@ int korvi::tool::runOptionsCommand(llvm::ArrayRef<llvm::StringRef> args) {
       failed = true;
     });
   }
-  llvm::outs() << options.toString() << "\n";
+  invocation.getOutput() << options.toString() << "\n";
   return failed ? kDataErrorExitCode : 0;
 }
+} // namespace
+
+const Subcommand korvi::tool::kOptionsSubcommand = {
+    "options", "print the canonical lowering options",
+    "Prints the canonical form of a lowering option string; each faulty item "
+    "is\nreported with the item it concerns.",
+    runOptionsCommand};

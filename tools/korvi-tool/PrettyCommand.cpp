@@ -410,28 +410,21 @@ private:
   std::string text;
 };
 
-} // namespace
-
-int korvi::tool::runPrettyCommand(llvm::ArrayRef<StringRef> args) {
+int runPrettyCommand(tool::SubcommandInvocation &invocation) {
   std::optional<uint64_t> margin;
   std::optional<StringRef> path;
-  tool::ArgumentParser parser(
-      "pretty",
-      "Lays out a token language within a margin: '(' '[' '{' open groups "
-      "that break\ninconsistently, consistently and never, '@' before one "
-      "aligns its lines after\nthe bracket, blanks are breaks, '~' is a fixed "
-      "space, '^' a kept blank, '#' a\nmark, '\\c' the character c as text.");
+  tool::ArgumentParser &parser = invocation.getParser();
   parser.addOption("margin", "N", "the margin, 80 by default", margin, 0,
                    std::numeric_limits<int32_t>::max());
   parser.addPositional("FILE", "the token file, '-' for standard input", path);
-  if (std::optional<int> exitCode = parser.parse(args))
+  if (std::optional<int> exitCode = invocation.parseArguments())
     return *exitCode;
 
   std::unique_ptr<tool::InputReader> input = tool::InputReader::open(*path);
   if (!input)
     return tool::kDataErrorExitCode;
 
-  LineCountingStream os(llvm::outs());
+  LineCountingStream os(invocation.getOutput());
   MarkRecorder recorder(os);
   unsigned width = margin.value_or(80);
   PrettyPrinter printer(os, width, /*baseIndent=*/0, /*startColumn=*/0,
@@ -444,10 +437,21 @@ int korvi::tool::runPrettyCommand(llvm::ArrayRef<StringRef> args) {
     os << "\n";
   os.flush();
   if (!recorder.marks.empty()) {
-    llvm::outs() << "marks:";
+    llvm::raw_ostream &output = invocation.getOutput();
+    output << "marks:";
     for (auto [line, column] : recorder.marks)
-      llvm::outs() << " " << line << ":" << column;
-    llvm::outs() << "\n";
+      output << " " << line << ":" << column;
+    output << "\n";
   }
   return 0;
 }
+
+} // namespace
+
+const tool::Subcommand korvi::tool::kPrettySubcommand = {
+    "pretty", "lay out bracketed tokens within a margin",
+    "Lays out a token language within a margin: '(' '[' '{' open groups that "
+    "break\ninconsistently, consistently and never, '@' before one aligns its "
+    "lines after\nthe bracket, blanks are breaks, '~' is a fixed space, '^' a "
+    "kept blank, '#' a\nmark, '\\c' the character c as text.",
+    runPrettyCommand};

@@ -98,17 +98,13 @@ void printModel(const IncrementalSATSolver &solver, unsigned numVariables,
   emit(0);
   os << "\n";
 }
-} // namespace
 
-int korvi::tool::runSATCommand(llvm::ArrayRef<StringRef> args) {
+int runSATCommand(SubcommandInvocation &invocation) {
   std::optional<StringRef> path;
   llvm::SmallVector<StringRef, 8> assumptionTexts;
   StringRef solverName;
   std::optional<uint64_t> conflictLimit;
-  ArgumentParser parser(
-      "sat", "Solves a DIMACS CNF formula and answers in the SAT competition's "
-             "form: exit code\n10 and the model on 'v' lines when "
-             "satisfiable, 20 when unsatisfiable, 0 when\nunknown.");
+  ArgumentParser &parser = invocation.getParser();
   parser.addPositional("FILE", "the DIMACS file, '-' for standard input", path);
   parser.addOption("assume", "LITS",
                    "literals, separated by commas or blanks, assumed for the "
@@ -122,7 +118,7 @@ int korvi::tool::runSATCommand(llvm::ArrayRef<StringRef> args) {
   parser.addOption("conflicts", "N",
                    "answer unknown after N conflicts (z3 ignores the limit)",
                    conflictLimit, 0, INT_MAX);
-  if (std::optional<int> exitCode = parser.parse(args))
+  if (std::optional<int> exitCode = invocation.parseArguments())
     return *exitCode;
 
   std::unique_ptr<IncrementalSATSolver> solver = createSolver(solverName);
@@ -154,7 +150,7 @@ int korvi::tool::runSATCommand(llvm::ArrayRef<StringRef> args) {
     solver->assume(*literal);
   }
 
-  llvm::raw_ostream &os = llvm::outs();
+  llvm::raw_ostream &os = invocation.getOutput();
   int result = solver->solve();
   switch (result) {
   case IncrementalSATSolver::kSatisfiable:
@@ -174,3 +170,11 @@ int korvi::tool::runSATCommand(llvm::ArrayRef<StringRef> args) {
   llvm::BuryPointer(std::move(solver));
   return result;
 }
+} // namespace
+
+const Subcommand korvi::tool::kSATSubcommand = {
+    "sat", "solve a DIMACS CNF formula",
+    "Solves a DIMACS CNF formula and answers in the SAT competition's form: "
+    "exit code\n10 and the model on 'v' lines when satisfiable, 20 when "
+    "unsatisfiable, 0 when\nunknown.",
+    runSATCommand};

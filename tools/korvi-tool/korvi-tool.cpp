@@ -11,67 +11,50 @@
 
 #include "Commands.h"
 #include "StandardStreams.h"
-#include "korvi/support/Version.h"
+#include "ToolVersion.h"
 
 #include "llvm/ADT/STLExtras.h"
 #include "llvm/ADT/SmallVector.h"
-#include "llvm/Support/Format.h"
 #include "llvm/Support/InitLLVM.h"
 #include "llvm/Support/raw_ostream.h"
 
 using namespace korvi::tool;
 
 namespace {
-/// A subcommand: its name, its synopsis and description for `--help`, and its
-/// entry point.
-struct Subcommand {
-  llvm::StringLiteral name;
-  llvm::StringLiteral synopsis;
-  llvm::StringLiteral description;
-  int (*run)(llvm::ArrayRef<llvm::StringRef> args);
-};
-
-int runVersionCommand(llvm::ArrayRef<llvm::StringRef> args) {
-  ArgumentParser parser("version", "Prints the version text.");
-  if (std::optional<int> exitCode = parser.parse(args))
+int runVersionCommand(SubcommandInvocation &invocation) {
+  if (std::optional<int> exitCode = invocation.parseArguments())
     return *exitCode;
-  llvm::outs() << korvi::getKorviVersion() << "\n";
+  printToolVersion(invocation.getOutput());
   return 0;
 }
 
-/// The subcommands, in the order `--help` lists them.
-constexpr Subcommand kSubcommands[] = {
-    {"version", "version", "print the version text", runVersionCommand},
-    {"options", "options 'TEXT'", "print the canonical lowering options",
-     runOptionsCommand},
-    {"pretty", "pretty [--margin N] FILE",
-     "lay out bracketed tokens within a margin", runPrettyCommand},
-    {"npn", "npn HEX --inputs N [--outputs M]",
-     "print a truth table's NPN canonical form", runNPNCommand},
-    {"isop", "isop HEX --inputs N [--pla]",
-     "print a truth table's irredundant SOP", runISOPCommand},
-    {"sat", "sat FILE|- [--assume LITS]", "solve a DIMACS CNF formula",
-     runSATCommand},
-    {"fvint", "fvint EXPRESSION|--file FILE",
-     "evaluate a four-valued constant expression", runFVIntCommand},
-    {"json-to-attr", "json-to-attr FILE",
-     "print the attribute of a JSON document", runJSONToAttrCommand},
-    {"attr-to-json", "attr-to-json ATTRIBUTE|--file FILE",
-     "print the JSON form of an attribute", runAttrToJSONCommand},
+const Subcommand kVersionSubcommand = {
+    "version", "print the version text and the SAT backends built in",
+    "Prints the version text and the SAT backends built in.",
+    runVersionCommand};
+
+/// The subcommands, in the order the help lists them.
+const Subcommand *const kSubcommands[] = {
+    &kVersionSubcommand, &kOptionsSubcommand,    &kPrettySubcommand,
+    &kNPNSubcommand,     &kISOPSubcommand,       &kSATSubcommand,
+    &kFVIntSubcommand,   &kJSONToAttrSubcommand, &kAttrToJSONSubcommand,
 };
 
 void printHelp(llvm::raw_ostream &os) {
   os << "OVERVIEW: value-level services of the KORVI support library\n\n"
         "USAGE: korvi-tool <subcommand> [arguments]\n"
         "       korvi-tool <subcommand> --help\n"
+        "       korvi-tool help <subcommand>\n"
         "       korvi-tool --version | --help\n\n"
         "SUBCOMMANDS:\n";
-  size_t width = 0;
-  for (const Subcommand &command : kSubcommands)
-    width = std::max(width, command.synopsis.size());
-  for (const Subcommand &command : kSubcommands)
-    os << "  " << llvm::left_justify(command.synopsis, width) << "  "
-       << command.description << "\n";
+  for (const Subcommand *command : kSubcommands) {
+    os << "  ";
+    printSubcommandSynopsis(*command, os);
+    os << "\n      " << command->summary << "\n";
+  }
+  os << "\nEvery subcommand takes -o FILE to write its result to FILE instead "
+        "of standard\noutput; the file is kept only when the subcommand "
+        "succeeds.\n";
 }
 
 /// Reports a usage error of the tool itself and returns its exit code.
@@ -80,10 +63,28 @@ int reportToolUsageError(const llvm::Twine &message) {
   llvm::errs() << "Run 'korvi-tool --help' for usage.\n";
   return kUsageErrorExitCode;
 }
+
+/// Returns the subcommand called `name`, or reports that there is none (with
+/// the nearest name) and returns null.
+const Subcommand *findSubcommand(llvm::StringRef name) {
+  llvm::SmallVector<llvm::StringRef> names;
+  for (const Subcommand *command : kSubcommands) {
+    if (command->name == name)
+      return command;
+    names.push_back(command->name);
+  }
+  llvm::StringRef nearest = findNearestName(name, names);
+  if (nearest.empty())
+    reportToolUsageError("unknown subcommand '" + name + "'");
+  else
+    reportToolUsageError("unknown subcommand '" + name + "'; did you mean '" +
+                         nearest + "'?");
+  return nullptr;
+}
 } // namespace
 
 int main(int argc, char **argv) {
-  if (!korvi::reserveStandardStreams())
+  if (!reserveStandardStreams())
     return kDataErrorExitCode;
   llvm::InitLLVM initLLVM(argc, argv);
   if (argc < 2)
@@ -93,16 +94,27 @@ int main(int argc, char **argv) {
   llvm::SmallVector<llvm::StringRef> args(argv + 2, argv + argc);
   if (name == "--version")
     name = "version";
-  if (name == "--help" || name == "-h" || name == "help") {
+  if (name == "--help" || name == "-h") {
     printHelp(llvm::outs());
     return 0;
   }
+  if (name == "help") {
+    if (args.empty()) {
+      printHelp(llvm::outs());
+      return 0;
+    }
+    if (args.size() > 1)
+      return reportToolUsageError("'help': unexpected argument '" + args[1] +
+                                  "'");
+    const Subcommand *command = findSubcommand(args[0]);
+    if (!command)
+      return kUsageErrorExitCode;
+    printSubcommandHelp(*command, llvm::outs());
+    return 0;
+  }
 
-  const Subcommand *command =
-      llvm::find_if(kSubcommands, [&](const Subcommand &candidate) {
-        return candidate.name == name;
-      });
-  if (command == std::end(kSubcommands))
-    return reportToolUsageError("unknown subcommand '" + name + "'");
-  return command->run(args);
+  const Subcommand *command = findSubcommand(name);
+  if (!command)
+    return kUsageErrorExitCode;
+  return runSubcommand(*command, args);
 }

@@ -11,13 +11,7 @@
 #ifndef KORVI_TOOLS_STANDARDSTREAMS_H
 #define KORVI_TOOLS_STANDARDSTREAMS_H
 
-#include "llvm/Support/Errno.h"
-
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
-
-namespace korvi {
+namespace korvi::tool {
 
 /// Opens /dev/null on each of the descriptors 0, 1 and 2 that is closed, so
 /// that a file the tool opens later (its `-o` file) never becomes a standard
@@ -29,22 +23,8 @@ namespace korvi {
 /// 0. Here /dev/null is opened for the other direction only, so reading a
 /// closed standard input and writing a closed standard output still fail with
 /// "Bad file descriptor", and the tool reports that and exits non-zero.
-inline bool reserveStandardStreams() {
-  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
-      continue;
-    // The descriptors below `fd` are open, so `open` returns `fd`.
-    int opened = llvm::sys::RetryAfterSignal(
-        -1, ::open, "/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
-    if (opened != fd) {
-      if (opened >= 0)
-        close(opened);
-      return false;
-    }
-  }
-  return true;
-}
+bool reserveStandardStreams();
 
-} // namespace korvi
+} // namespace korvi::tool
 
 #endif // KORVI_TOOLS_STANDARDSTREAMS_H

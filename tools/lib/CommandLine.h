@@ -1,4 +1,4 @@
-//===- CommandLine.h - korvi-tool arguments, inputs, errors -----*- C++ -*-===//
+//===- CommandLine.h - Arguments and errors of the tools --------*- C++ -*-===//
 //
 // Part of the KORVI project, under the Apache License v2.0 with LLVM
 // Exceptions. See LICENSE.TXT for license information.
@@ -8,33 +8,31 @@
 //
 //  - A subcommand declares its options and positional arguments with an
 //    `ArgumentParser`, which answers `--help` (exit 0) and reports malformed
-//    arguments as usage errors (exit `kUsageErrorExitCode`).
-//  - Options are `--name VALUE` or `--name=VALUE` (a single dash works too);
-//    an argument starting with a dash and anything but a letter, such as "-"
-//    or "-4", is positional, and so is every argument after "--".
+//    arguments as usage errors (exit `kUsageErrorExitCode`). An unknown
+//    option gets the nearest declared one as a suggestion.
+//  - Options are `--name VALUE` or `--name=VALUE` (a single dash works too,
+//    and is how one-letter options such as `-o` are written); an argument
+//    starting with a dash and anything but a letter, such as "-" or "-4", is
+//    positional, and so is every argument after "--".
 //  - An error that has no position in an input is printed as
 //    "korvi-tool: error: <message>"; an error at a position in an input as
-//    "FILE:LINE:COL: error: <message>" followed by the input line and a caret,
-//    the way LLVM's tools print them. Data errors exit `kDataErrorExitCode`.
+//    "FILE:LINE:COL: error: <message>" followed by the input line and a caret
+//    (InputFile.h). Data errors exit `kDataErrorExitCode`.
 //
 //===----------------------------------------------------------------------===//
 
-#ifndef KORVI_TOOL_COMMANDLINE_H
-#define KORVI_TOOL_COMMANDLINE_H
-
-#include "korvi/support/TextParseError.h"
+#ifndef KORVI_TOOLS_COMMANDLINE_H
+#define KORVI_TOOLS_COMMANDLINE_H
 
 #include "llvm/ADT/ArrayRef.h"
 #include "llvm/ADT/SmallVector.h"
 #include "llvm/ADT/StringRef.h"
 #include "llvm/ADT/Twine.h"
 #include "llvm/Support/Error.h"
-#include "llvm/Support/SourceMgr.h"
 #include "llvm/Support/raw_ostream.h"
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -49,52 +47,23 @@ constexpr int kDataErrorExitCode = 1;
 /// Prints "korvi-tool: error: <message>" on stderr.
 void reportError(const llvm::Twine &message);
 
-/// Prints "FILE:LINE:COL: error: <message>", the line `lineText` and a caret
-/// under column `column` on stderr. `line` and `column` are 1-based. For
-/// inputs that are not held in memory as a whole; `InputFile` computes the
-/// position itself.
-void reportErrorAt(llvm::StringRef fileName, unsigned line, unsigned column,
-                   llvm::StringRef lineText, const llvm::Twine &message);
-
-/// An input file read whole into memory, named as errors name it: the path,
-/// or "<stdin>" for "-".
-class InputFile {
-public:
-  /// Reads `path`, or standard input for "-". Reports the failure and returns
-  /// null if it cannot be read.
-  static std::unique_ptr<InputFile> open(llvm::StringRef path);
-
-  /// Holds `text` under the name `name`, for inputs given on the command line.
-  InputFile(llvm::StringRef text, llvm::StringRef name);
-
-  llvm::StringRef getBuffer() const;
-  llvm::StringRef getName() const;
-
-  /// Reports `message` at the character `at`, which points into the buffer.
-  void reportError(const char *at, const llvm::Twine &message) const;
-  /// Reports `message` at the byte offset `offset` of the buffer.
-  void reportError(size_t offset, const llvm::Twine &message) const;
-  /// Reports `message` at the 1-based `line` and `column` of the buffer.
-  void reportError(unsigned line, unsigned column,
-                   const llvm::Twine &message) const;
-  /// Reports `error`: a `korvi::TextParseError` (or one derived from it) at
-  /// its position, anything else as an error without one.
-  void report(llvm::Error error) const;
-
-private:
-  explicit InputFile(std::unique_ptr<llvm::MemoryBuffer> buffer);
-
-  /// Mutable because it builds its line table on the first position query.
-  mutable llvm::SourceMgr sourceMgr;
-};
+/// Returns the one of `candidates` nearest to `name` by edit distance, or an
+/// empty string when none is near enough to be what was meant (at most a
+/// third of `name`'s length apart, and at least one edit allowed).
+llvm::StringRef findNearestName(llvm::StringRef name,
+                                llvm::ArrayRef<llvm::StringRef> candidates);
 
 /// The options and positional arguments of one subcommand, their help text
 /// and their parser. Declarations bind arguments to the caller's variables,
 /// which `parse` sets; the variables must outlive the parser.
+///
+/// Common options are those every subcommand takes (such as `-o FILE`): the
+/// help lists them after `--help`, and the usage line and the synopsis leave
+/// them out.
 class ArgumentParser {
 public:
-  /// `command` is the subcommand's name, `description` one line saying what
-  /// it does.
+  /// `command` is the subcommand's name, `description` what it does, in one
+  /// or more lines.
   ArgumentParser(llvm::StringRef command, llvm::StringRef description);
 
   /// Declares `--name VALUE`: `parse` sets `value` to the last value given.
@@ -117,6 +86,13 @@ public:
                  std::function<llvm::Error(llvm::StringRef)> handler);
   /// Declares the flag `--name`.
   void addFlag(llvm::StringRef name, llvm::StringRef help, bool &value);
+  /// Declares the common option `-name VALUE` (or `--name VALUE`): `parse`
+  /// sets `value` to the last value given.
+  void addCommonOption(llvm::StringRef name, llvm::StringRef valueName,
+                       llvm::StringRef help,
+                       std::optional<llvm::StringRef> &value);
+  /// Makes the option `name`, declared before, one that must be given.
+  void requireOption(llvm::StringRef name);
   /// Declares the next positional argument. A required one must be given; an
   /// optional one may be left out if no later one is given.
   void addPositional(llvm::StringRef valueName, llvm::StringRef help,
@@ -136,12 +112,19 @@ public:
   /// Prints the usage line, the description and every argument.
   void printHelp(llvm::raw_ostream &os) const;
 
+  /// Prints the subcommand's name, its options other than the common ones,
+  /// each in brackets, and its positional arguments, such as
+  /// "sat [--assume LITS] FILE".
+  void printSynopsis(llvm::raw_ostream &os) const;
+
 private:
   struct Option {
     std::string name;
     std::string valueName; ///< Empty for a flag.
     std::string help;
     std::function<llvm::Error(llvm::StringRef)> handler;
+    bool common;
+    bool required = false;
   };
   struct Positional {
     std::string valueName;
@@ -151,6 +134,8 @@ private:
   };
 
   const Option *findOption(llvm::StringRef name) const;
+  /// Reports the unknown option `spelled` with the nearest known one.
+  int unknownOption(llvm::StringRef spelled) const;
 
   std::string command;
   std::string description;
@@ -160,4 +145,4 @@ private:
 
 } // namespace korvi::tool
 
-#endif // KORVI_TOOL_COMMANDLINE_H
+#endif // KORVI_TOOLS_COMMANDLINE_H

@@ -1,4 +1,4 @@
-//===- CommandLine.cpp - Arguments, inputs and errors of korvi-tool -------===//
+//===- CommandLine.cpp - Arguments and errors of the tools ---------------===//
 //
 // Part of the KORVI project, under the Apache License v2.0 with LLVM
 // Exceptions. See LICENSE.TXT for license information.
@@ -9,10 +9,12 @@
 #include "CommandLine.h"
 
 #include "llvm/ADT/STLExtras.h"
+#include "llvm/ADT/SmallPtrSet.h"
 #include "llvm/ADT/StringExtras.h"
 #include "llvm/Support/Format.h"
-#include "llvm/Support/MemoryBuffer.h"
 #include "llvm/Support/WithColor.h"
+
+#include <cassert>
 
 using namespace korvi::tool;
 using llvm::StringRef;
@@ -22,77 +24,21 @@ void korvi::tool::reportError(const Twine &message) {
   llvm::WithColor::error(llvm::errs(), "korvi-tool") << message << "\n";
 }
 
-void korvi::tool::reportErrorAt(StringRef fileName, unsigned line,
-                                unsigned column, StringRef lineText,
-                                const Twine &message) {
-  // The diagnostic needs a source manager, but prints only what it is given.
-  llvm::SourceMgr noSources;
-  llvm::SMDiagnostic diagnostic(
-      noSources, llvm::SMLoc(), fileName, line, static_cast<int>(column) - 1,
-      llvm::SourceMgr::DK_Error, message.str(), lineText, /*Ranges=*/{});
-  diagnostic.print(/*ProgName=*/nullptr, llvm::errs());
-}
-
-//===----------------------------------------------------------------------===//
-// InputFile
-//===----------------------------------------------------------------------===//
-
-std::unique_ptr<InputFile> InputFile::open(StringRef path) {
-  llvm::ErrorOr<std::unique_ptr<llvm::MemoryBuffer>> buffer =
-      llvm::MemoryBuffer::getFileOrSTDIN(path, /*IsText=*/true);
-  if (!buffer) {
-    tool::reportError("cannot read '" + path +
-                      "': " + buffer.getError().message());
-    return nullptr;
+StringRef korvi::tool::findNearestName(StringRef name,
+                                       llvm::ArrayRef<StringRef> candidates) {
+  unsigned maxDistance = std::max<unsigned>(1, name.size() / 3);
+  StringRef nearest;
+  unsigned nearestDistance = maxDistance + 1;
+  for (StringRef candidate : candidates) {
+    unsigned distance =
+        name.edit_distance(candidate, /*AllowReplacements=*/true,
+                           /*MaxEditDistance=*/maxDistance);
+    if (distance < nearestDistance) {
+      nearest = candidate;
+      nearestDistance = distance;
+    }
   }
-  return std::unique_ptr<InputFile>(new InputFile(std::move(*buffer)));
-}
-
-InputFile::InputFile(StringRef text, StringRef name)
-    : InputFile(llvm::MemoryBuffer::getMemBuffer(
-          text, name, /*RequiresNullTerminator=*/false)) {}
-
-InputFile::InputFile(std::unique_ptr<llvm::MemoryBuffer> buffer) {
-  sourceMgr.AddNewSourceBuffer(std::move(buffer), llvm::SMLoc());
-}
-
-StringRef InputFile::getBuffer() const {
-  return sourceMgr.getMemoryBuffer(sourceMgr.getMainFileID())->getBuffer();
-}
-
-StringRef InputFile::getName() const {
-  return sourceMgr.getMemoryBuffer(sourceMgr.getMainFileID())
-      ->getBufferIdentifier();
-}
-
-void InputFile::reportError(const char *at, const Twine &message) const {
-  sourceMgr.PrintMessage(llvm::errs(), llvm::SMLoc::getFromPointer(at),
-                         llvm::SourceMgr::DK_Error, message);
-}
-
-void InputFile::reportError(size_t offset, const Twine &message) const {
-  StringRef buffer = getBuffer();
-  reportError(buffer.data() + std::min(offset, buffer.size()), message);
-}
-
-void InputFile::reportError(unsigned line, unsigned column,
-                            const Twine &message) const {
-  llvm::SMLoc loc = sourceMgr.FindLocForLineAndColumn(sourceMgr.getMainFileID(),
-                                                      line, column);
-  if (!loc.isValid())
-    loc = llvm::SMLoc::getFromPointer(getBuffer().end());
-  sourceMgr.PrintMessage(llvm::errs(), loc, llvm::SourceMgr::DK_Error, message);
-}
-
-void InputFile::report(llvm::Error error) const {
-  llvm::handleAllErrors(
-      std::move(error),
-      [&](const korvi::TextParseError &textError) {
-        reportError(textError.getOffset(), textError.getMessage());
-      },
-      [&](const llvm::ErrorInfoBase &other) {
-        tool::reportError(other.message());
-      });
+  return nearest;
 }
 
 //===----------------------------------------------------------------------===//
@@ -114,6 +60,11 @@ bool isOptionLike(StringRef arg) {
   StringRef name = arg.drop_front(arg.starts_with("--") ? 2 : 1);
   return !name.empty() && llvm::isAlpha(name.front());
 }
+
+/// Returns how an option is written with its value, such as "--margin N".
+std::string spellWithValue(StringRef name, StringRef valueName) {
+  return spellOption(name) + (valueName.empty() ? "" : " " + valueName.str());
+}
 } // namespace
 
 ArgumentParser::ArgumentParser(StringRef command, StringRef description)
@@ -122,8 +73,8 @@ ArgumentParser::ArgumentParser(StringRef command, StringRef description)
 void ArgumentParser::addOption(StringRef name, StringRef valueName,
                                StringRef help,
                                std::function<llvm::Error(StringRef)> handler) {
-  options.push_back(
-      {name.str(), valueName.str(), help.str(), std::move(handler)});
+  options.push_back({name.str(), valueName.str(), help.str(),
+                     std::move(handler), /*common=*/false});
 }
 
 void ArgumentParser::addOption(StringRef name, StringRef valueName,
@@ -168,11 +119,26 @@ void ArgumentParser::addChoiceOption(StringRef name, StringRef help,
 }
 
 void ArgumentParser::addFlag(StringRef name, StringRef help, bool &value) {
-  options.push_back(
-      {name.str(), /*valueName=*/"", help.str(), [&value](StringRef) {
-         value = true;
-         return llvm::Error::success();
-       }});
+  options.push_back({name.str(), /*valueName=*/"", help.str(),
+                     [&value](StringRef) {
+                       value = true;
+                       return llvm::Error::success();
+                     },
+                     /*common=*/false});
+}
+
+void ArgumentParser::addCommonOption(StringRef name, StringRef valueName,
+                                     StringRef help,
+                                     std::optional<StringRef> &value) {
+  addOption(name, valueName, help, value);
+  options.back().common = true;
+}
+
+void ArgumentParser::requireOption(StringRef name) {
+  Option *option = llvm::find_if(
+      options, [&](const Option &candidate) { return candidate.name == name; });
+  assert(option != options.end() && "requiring an undeclared option");
+  option->required = true;
 }
 
 void ArgumentParser::addPositional(StringRef valueName, StringRef help,
@@ -187,7 +153,19 @@ const ArgumentParser::Option *ArgumentParser::findOption(StringRef name) const {
   return option == options.end() ? nullptr : option;
 }
 
+int ArgumentParser::unknownOption(StringRef spelled) const {
+  llvm::SmallVector<StringRef> names = {"help"};
+  for (const Option &option : options)
+    names.push_back(option.name);
+  StringRef nearest = findNearestName(spelled.ltrim('-'), names);
+  if (nearest.empty())
+    return usageError("unknown option '" + spelled + "'");
+  return usageError("unknown option '" + spelled + "'; did you mean '" +
+                    spellOption(nearest) + "'?");
+}
+
 std::optional<int> ArgumentParser::parse(llvm::ArrayRef<StringRef> args) {
+  llvm::SmallPtrSet<const Option *, 8> given;
   size_t nextPositional = 0;
   bool optionsEnded = false;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -205,31 +183,39 @@ std::optional<int> ArgumentParser::parse(llvm::ArrayRef<StringRef> args) {
 
     auto [spelled, inlineValue] = arg.split('=');
     StringRef name = spelled.ltrim('-');
+    bool hasInlineValue = arg.contains('=');
     if (name == "help" || name == "h") {
+      if (hasInlineValue)
+        return usageError("option '" + spelled + "' takes no value");
       printHelp(llvm::outs());
       return 0;
     }
     const Option *option = findOption(name);
     if (!option)
-      return usageError("unknown option '" + spelled + "'");
-    bool hasInlineValue = arg.contains('=');
+      return unknownOption(spelled);
+    std::string optionName = spellOption(name);
     StringRef value = inlineValue;
     if (option->valueName.empty()) {
       if (hasInlineValue)
-        return usageError("option '" + spellOption(name) + "' takes no value");
+        return usageError("option '" + optionName + "' takes no value");
     } else if (!hasInlineValue) {
       if (i + 1 == args.size())
-        return usageError("option '" + spellOption(name) + "' needs a value " +
+        return usageError("option '" + optionName + "' needs a value " +
                           option->valueName);
       value = args[++i];
     }
     if (llvm::Error error = option->handler(value))
-      return usageError("option '" + spellOption(name) + "' " +
+      return usageError("option '" + optionName + "' " +
                         llvm::toString(std::move(error)));
+    given.insert(option);
   }
   for (size_t i = nextPositional; i < positionals.size(); ++i)
     if (positionals[i].required)
       return usageError("missing argument " + positionals[i].valueName);
+  for (const Option &option : options)
+    if (option.required && !given.contains(&option))
+      return usageError("missing option " +
+                        spellWithValue(option.name, option.valueName));
   return std::nullopt;
 }
 
@@ -239,9 +225,26 @@ int ArgumentParser::usageError(const Twine &message) const {
   return kUsageErrorExitCode;
 }
 
+void ArgumentParser::printSynopsis(llvm::raw_ostream &os) const {
+  os << command;
+  for (const Option &option : options) {
+    if (option.common)
+      continue;
+    std::string spelled = spellWithValue(option.name, option.valueName);
+    if (option.required)
+      os << " " << spelled;
+    else
+      os << " [" << spelled << "]";
+  }
+  for (const Positional &positional : positionals)
+    os << (positional.required ? " " : " [") << positional.valueName
+       << (positional.required ? "" : "]");
+}
+
 void ArgumentParser::printHelp(llvm::raw_ostream &os) const {
   os << "USAGE: korvi-tool " << command;
-  if (!options.empty())
+  if (llvm::any_of(options,
+                   [](const Option &option) { return !option.common; }))
     os << " [options]";
   for (const Positional &positional : positionals)
     os << (positional.required ? " " : " [") << positional.valueName
@@ -249,26 +252,27 @@ void ArgumentParser::printHelp(llvm::raw_ostream &os) const {
   os << "\n\n" << description << "\n";
 
   // One column of names, wide enough for the longest, and the help after it.
-  auto spell = [](const Option &option) {
-    return spellOption(option.name) +
-           (option.valueName.empty() ? "" : " " + option.valueName);
-  };
   size_t width = std::string("--help").size();
   for (const Positional &positional : positionals)
     width = std::max(width, positional.valueName.size());
   for (const Option &option : options)
-    width = std::max(width, spell(option).size());
+    width =
+        std::max(width, spellWithValue(option.name, option.valueName).size());
+  auto printOption = [&](StringRef spelled, StringRef help) {
+    os << "  " << llvm::left_justify(spelled, width) << "  " << help << "\n";
+  };
 
   if (!positionals.empty()) {
     os << "\nARGUMENTS:\n";
     for (const Positional &positional : positionals)
-      os << "  " << llvm::left_justify(positional.valueName, width) << "  "
-         << positional.help << "\n";
+      printOption(positional.valueName, positional.help);
   }
   os << "\nOPTIONS:\n";
   for (const Option &option : options)
-    os << "  " << llvm::left_justify(spell(option), width) << "  "
-       << option.help << "\n";
-  os << "  " << llvm::left_justify("--help", width) << "  "
-     << "print this help and exit\n";
+    if (!option.common)
+      printOption(spellWithValue(option.name, option.valueName), option.help);
+  printOption("--help", "print this help and exit");
+  for (const Option &option : options)
+    if (option.common)
+      printOption(spellWithValue(option.name, option.valueName), option.help);
 }
