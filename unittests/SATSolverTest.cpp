@@ -732,7 +732,8 @@ TEST_P(SATSolverContractTest, LearnCallbackReceivesImpliedClauses) {
 // The name carries the version the library reports (Debian's CaDiCaL 1.5.3
 // calls itself "sc2021").
 TEST_P(SATSolverContractTest, NamesItsBackend) {
-  llvm::StringRef name = create()->getBackendName();
+  auto solver = create();
+  llvm::StringRef name = solver->getBackendName();
   llvm::StringRef expected = GetParam().name[0] == 'Z' ? "Z3 4." : "CaDiCaL ";
   EXPECT_TRUE(name.starts_with(expected)) << name.str();
   EXPECT_GT(name.size(), expected.size()) << name.str();
