@@ -78,3 +78,12 @@ else()
   message(STATUS "Building without the CaDiCaL SAT solver backend")
   set(KORVI_HAVE_CADICAL OFF)
 endif()
+
+# zlib and liblzma, with which korvi-tool reads gzip and xz input.
+find_package(ZLIB)
+find_package(LibLZMA)
+if(NOT ZLIB_FOUND OR NOT LIBLZMA_FOUND)
+  message(FATAL_ERROR
+    "zlib and liblzma were not both found: install zlib1g-dev and liblzma-dev "
+    "(utils/setup.sh does).")
+endif()

@@ -9,6 +9,7 @@ packages=(
   cmake ninja-build g++ python3 libgtest-dev libbenchmark-dev
   clang-format-22 clang-22 libclang-rt-22-dev picosat
   libcadical-dev cadical iverilog jq graphviz hyperfine libzstd-dev z3
+  zlib1g-dev liblzma-dev
 )
 
 missing=()
