@@ -211,7 +211,7 @@ int runSATCommand(SubcommandInvocation &invocation) {
   parser.addOption(
       "assume", "LITS",
       "literals, separated by commas or blanks, assumed for the solve; an "
-      "unsatisfiable\nanswer lists the failed ones on a 'c' line",
+      "unsatisfiable answer lists the failed ones on a 'c' line",
       [&](StringRef value) {
         return parseAssumptions(value, assumptionTexts);
       });
