@@ -5,8 +5,9 @@
 // SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
 //
 // Turns arbitrary bytes into a printer configuration and a stream of strings,
-// breaks, groups and callbacks, and lays it out twice, with and without a
-// listener. The layout must not crash and must be the same both times. Laid
+// breaks, groups and callbacks, and lays it out three times: with and without
+// a listener, and with its texts owned by a `TokenTextStore`. The layout must
+// not crash and must be the same every time. Laid
 // out once more without its callbacks (which write the blanks owed so far, so
 // that a listener prints at the right column), no line may end in blanks; and
 // with its breaks made zero blanks wide as well, the blanks that start a line
@@ -24,6 +25,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 using namespace korvi::pretty;
 
@@ -110,6 +112,28 @@ std::string print(const Layout &layout, PrettyPrinter::Listener *listener) {
   }
   return text;
 }
+/// Lays `layout` out with its texts copied into a `TokenTextStore` from a
+/// scratch buffer that is overwritten right after each copy.
+std::string printFromStore(const Layout &layout) {
+  std::string text;
+  llvm::raw_string_ostream os(text);
+  PrettyPrinter printer(os, layout.margin, layout.baseIndent,
+                        /*startColumn=*/0, layout.maxIndent);
+  TokenTextStore store(printer);
+  std::string scratch;
+  for (Token token : layout.tokens) {
+    if (token.kind != Token::Kind::String) {
+      store.add(token);
+      continue;
+    }
+    scratch.assign(token.string.text, token.string.length);
+    store.addString(scratch);
+    scratch.assign(scratch.size(), '?');
+  }
+  printer.eof();
+  return text;
+}
+
 /// Checks that every line after the first starts with at most `maxIndent`
 /// blanks.
 void checkIndentation(llvm::StringRef text, uint32_t maxIndent) {
@@ -131,6 +155,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::string withListener = print(layout, &listener);
   if (print(layout, nullptr) != withListener)
     llvm::report_fatal_error("the listener changed the layout");
+  if (printFromStore(layout) != withListener)
+    llvm::report_fatal_error("texts from a TokenTextStore changed the layout");
 
   llvm::erase_if(layout.tokens, [](Token token) {
     return token.kind == Token::Kind::Callback;

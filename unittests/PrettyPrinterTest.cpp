@@ -724,4 +724,54 @@ TEST(TokenStringSaverTest, SavedStringsOutliveTheirSource) {
   saver.clear();
 }
 
+// Texts copied from a scratch buffer that is overwritten at once lay out as
+// the same texts in stable memory do, while the store holds only what the
+// printer's buffer refers to: a few blocks, however long the one group around
+// everything stays open, for texts shorter and longer than a block.
+TEST(TokenTextStoreTest, HoldsTextsOnlyUntilPrinted) {
+  struct Case {
+    size_t wordLength, numWords;
+    uint32_t margin;
+  };
+  const Case cases[] = {
+      {7, 200000, 40}, {100000, 40, 80}, {1000, 2000, 100000}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.wordLength);
+    std::vector<std::string> words;
+    for (size_t i = 0; i < c.numWords; ++i)
+      words.push_back(std::string(c.wordLength - 1, 'a' + i % 26) + ",");
+    std::vector<Token> tokens = {group(2, kInconsistent)};
+    for (const std::string &word : words) {
+      tokens.push_back(str(word));
+      tokens.push_back(brk());
+    }
+    tokens.push_back(end());
+
+    std::string out;
+    llvm::raw_string_ostream os(out);
+    PrettyPrinter printer(os, c.margin);
+    TokenTextStore store(printer);
+    size_t mostHeld = 0;
+    std::string scratch;
+    for (Token token : tokens) {
+      if (token.kind != Token::Kind::String) {
+        store.add(token);
+        continue;
+      }
+      scratch.assign(token.string.text, token.string.length);
+      store.addString(scratch);
+      scratch.assign(scratch.size(), '?');
+      mostHeld = std::max(mostHeld, store.getNumBytesHeld());
+    }
+    printer.eof();
+    EXPECT_EQ(out, layout(tokens, c.margin));
+    // The buffer holds at most a line's worth of text; the store that, the
+    // block being filled and a spare one.
+    size_t bound = std::max<size_t>(c.margin, c.wordLength) +
+                   2 * std::max(TokenTextStore::kBlockSize, c.wordLength) +
+                   TokenTextStore::kBlockSize;
+    EXPECT_LE(mostHeld, bound);
+  }
+}
+
 } // namespace

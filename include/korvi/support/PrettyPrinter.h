@@ -519,6 +519,59 @@ private:
   llvm::BumpPtrAllocator allocator;
 };
 
+/// Adds tokens to a printer and owns the texts of its `String` tokens for as
+/// long as the printer may still print them, and no longer: the printer prints
+/// tokens in the order they were added and its lookahead buffer holds the
+/// latest ones (`PrettyPrinter::getNumBufferedTokens()`), so every text of a
+/// token added before the buffered ones has been printed and is freed.
+/// Unlike a `TokenStringSaver`, which frees only when the buffer is reset and
+/// so holds everything saved while one group stays open, a store holds only
+/// the texts that the buffer refers to, and the buffer holds no more than the
+/// rest of a line: its memory does not grow with the input however long the
+/// printer buffers.
+///
+/// Every token must reach the printer through the store (`add`, `addString`),
+/// so that the store's count of tokens is the printer's. Texts are kept in
+/// blocks of `kBlockSize` bytes (a longer text in a block of its own); the
+/// store holds the blocks that the buffered tokens' texts lie in, and one
+/// spare block for reuse.
+class TokenTextStore {
+public:
+  /// The size of the blocks that texts are copied into.
+  static constexpr size_t kBlockSize = 1 << 16;
+
+  explicit TokenTextStore(PrettyPrinter &printer) : printer(printer) {}
+  TokenTextStore(const TokenTextStore &) = delete;
+  TokenTextStore &operator=(const TokenTextStore &) = delete;
+
+  /// Adds `token` to the printer, then frees the texts of the tokens that it
+  /// has printed. A `String` token's text must outlive its printing, as for
+  /// the printer itself (static text such as that of `detail::emitNBSP`).
+  void add(Token token);
+  /// Adds a `String` token over a copy of `text` (at most 2^30 bytes), owned
+  /// by the store until the printer has printed it.
+  void addString(llvm::StringRef text);
+
+  /// How many bytes of blocks the store holds; for measuring.
+  size_t getNumBytesHeld() const;
+
+private:
+  struct Block {
+    std::unique_ptr<char[]> data;
+    size_t capacity = 0, used = 0;
+    /// The number of the last token whose text lies in the block.
+    uint64_t lastToken = 0;
+  };
+
+  PrettyPrinter &printer;
+  /// The number of tokens added so far.
+  uint64_t numAdded = 0;
+  /// The blocks in the order they were filled; the last is being filled.
+  llvm::SmallVector<Block, 4> blocks;
+  /// A freed block of `kBlockSize` bytes kept for the next one.
+  std::unique_ptr<char[]> spare;
+};
+
 namespace detail {
 /// Hands `count` blanks to `addToken` as `String` tokens of at most 128 bytes
 /// each, whose text is a static table that needs no saving. Being text, they
