@@ -147,16 +147,15 @@ FVInt evaluateChain(const Node &node, uint64_t width, bool isSigned) {
 
 /// The number of bits of `value` that are `bit`.
 unsigned countBits(const FVInt &value, FVInt::Bit bit) {
-  const APInt &bits = value.getValue(), &unknown = value.getUnknown();
   switch (bit) {
   case FVInt::Bit::Zero:
-    return (~bits & ~unknown).popcount();
+    return value.countZeros();
   case FVInt::Bit::One:
-    return (bits & ~unknown).popcount();
+    return value.countOnes();
   case FVInt::Bit::X:
-    return (~bits & unknown).popcount();
+    return value.countXs();
   case FVInt::Bit::Z:
-    return (bits & unknown).popcount();
+    return value.countZs();
   }
   llvm_unreachable("unknown bit");
 }
@@ -201,13 +200,13 @@ FVInt evaluateSelfDetermined(const Node &node) {
   case Op::Clog2:
     return clog2(operand);
   case Op::CountOnes:
-    return getInteger(countBits(operand, FVInt::Bit::One));
+    return getInteger(operand.countOnes());
   case Op::OneHot:
-    return getBoolean(countBits(operand, FVInt::Bit::One) == 1);
+    return getBoolean(operand.countOnes() == 1);
   case Op::OneHot0:
-    return getBoolean(countBits(operand, FVInt::Bit::One) <= 1);
+    return getBoolean(operand.countOnes() <= 1);
   case Op::IsUnknown:
-    return getBoolean(operand.hasUnknown());
+    return getBoolean(!operand.isAllKnown());
   case Op::LogicalNot:
     return operand.logicalNot();
   case Op::ReduceAnd:

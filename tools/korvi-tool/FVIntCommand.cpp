@@ -6,8 +6,8 @@
 //
 // `korvi-tool fvint 'EXPRESSION'` evaluates a constant SystemVerilog
 // expression over four-valued literals and prints its value as a sized
-// binary literal, or in the hexadecimal or decimal form a simulator's `%h`
-// or `%0d` shows. `--file FILE` evaluates one expression per line.
+// binary literal, or in a form that `$display` shows. `--file FILE`
+// evaluates one expression per line; `-D` defines the parameters they use.
 //
 //===----------------------------------------------------------------------===//
 
@@ -19,6 +19,7 @@
 #include "llvm/ADT/SmallVector.h"
 #include "llvm/ADT/StringExtras.h"
 #include "llvm/ADT/StringMap.h"
+#include "llvm/ADT/StringSwitch.h"
 #include "llvm/Support/raw_ostream.h"
 
 using namespace korvi;
@@ -27,14 +28,50 @@ using llvm::StringRef;
 
 namespace {
 
-void printResult(llvm::raw_ostream &os, const ConstantValue &result,
-                 StringRef radix) {
+/// How a value is printed: as a sized literal, or as a `$display`
+/// conversion shows it.
+struct OutputForm {
+  std::optional<DisplayRadix> radix;
+  bool minimumWidth = false;
+};
+
+/// The form `--radix` names: a sized literal (bin), what `%o` or `%h` shows
+/// (oct, hex), or what `%0d` shows (dec).
+OutputForm getRadixForm(StringRef radix) {
+  if (radix == "oct")
+    return {DisplayRadix::Octal, false};
   if (radix == "hex")
-    printDisplayForm(os, result.value, result.isSigned,
-                     DisplayRadix::Hexadecimal, /*minimumWidth=*/false);
-  else if (radix == "dec")
-    printDisplayForm(os, result.value, result.isSigned, DisplayRadix::Decimal,
-                     /*minimumWidth=*/true);
+    return {DisplayRadix::Hexadecimal, false};
+  if (radix == "dec")
+    return {DisplayRadix::Decimal, true};
+  return {};
+}
+
+/// The form of a `$display` format that is one conversion, `%b`, `%o`, `%d`
+/// or `%h` in either case, with or without the `0` flag.
+std::optional<OutputForm> parseFormat(StringRef format) {
+  if (!format.consume_front("%"))
+    return std::nullopt;
+  bool minimumWidth = format.consume_front("0");
+  if (format.size() != 1)
+    return std::nullopt;
+  std::optional<DisplayRadix> radix =
+      llvm::StringSwitch<std::optional<DisplayRadix>>(format.lower())
+          .Case("b", DisplayRadix::Binary)
+          .Case("o", DisplayRadix::Octal)
+          .Case("d", DisplayRadix::Decimal)
+          .Case("h", DisplayRadix::Hexadecimal)
+          .Default(std::nullopt);
+  if (!radix)
+    return std::nullopt;
+  return OutputForm{radix, minimumWidth};
+}
+
+void printResult(llvm::raw_ostream &os, const ConstantValue &result,
+                 const OutputForm &form) {
+  if (form.radix)
+    printDisplayForm(os, result.value, result.isSigned, *form.radix,
+                     form.minimumWidth);
   else
     printSizedLiteral(os, result.value, result.isSigned);
   os << '\n';
@@ -260,20 +297,21 @@ std::optional<int64_t> Definitions::evaluateBound(const InputFile &input,
 /// Returns false after reporting an error.
 bool evaluateAndPrint(llvm::raw_ostream &os, const InputFile &input,
                       StringRef text, const Definitions &definitions,
-                      StringRef radix) {
+                      const OutputForm &form) {
   llvm::Expected<ConstantValue> result =
       evaluateConstantExpression(text, definitions);
   if (!result) {
     reportIn(input, text, result.takeError());
     return false;
   }
-  printResult(os, *result, radix);
+  printResult(os, *result, form);
   return true;
 }
 
 int runFVIntCommand(SubcommandInvocation &invocation) {
   std::optional<StringRef> expression, path;
-  StringRef radix = "bin";
+  StringRef radix;
+  std::optional<OutputForm> format;
   llvm::SmallVector<StringRef> definitionTexts;
   ArgumentParser &parser = invocation.getParser();
   parser.addPositional("EXPRESSION", "the expression, such as \"4'b10x1 + 1\"",
@@ -293,13 +331,29 @@ int runFVIntCommand(SubcommandInvocation &invocation) {
                      return llvm::Error::success();
                    });
   parser.addChoiceOption("radix",
-                         "print a sized binary literal (bin), or what '%h' "
-                         "or '%0d' shows",
-                         radix, {"bin", "hex", "dec"});
+                         "print a sized binary literal (bin, the default), "
+                         "or what '%o', '%h' or '%0d' shows",
+                         radix, {"bin", "oct", "hex", "dec"});
+  parser.addOption("format", "FMT",
+                   "print what $display(FMT, value) shows, for FMT one of "
+                   "'%b', '%o', '%d' and '%h', or the same with the '0' "
+                   "flag ('%0d')",
+                   [&](StringRef text) -> llvm::Error {
+                     format = parseFormat(text);
+                     if (!format)
+                       return llvm::createStringError(
+                           "takes '%b', '%o', '%d' or '%h', with or without "
+                           "the '0' flag, not '" +
+                           text + "'");
+                     return llvm::Error::success();
+                   });
   if (std::optional<int> exitCode = invocation.parseArguments())
     return *exitCode;
   if (expression.has_value() == path.has_value())
     return parser.usageError("needs either an expression or '--file FILE'");
+  if (format && !radix.empty())
+    return parser.usageError("takes either '--radix' or '--format'");
+  OutputForm form = format ? *format : getRadixForm(radix);
 
   Definitions definitions;
   for (StringRef text : definitionTexts)
@@ -309,7 +363,7 @@ int runFVIntCommand(SubcommandInvocation &invocation) {
   if (expression) {
     InputFile input(*expression, "<expression>");
     return evaluateAndPrint(invocation.getOutput(), input, input.getBuffer(),
-                            definitions, radix)
+                            definitions, form)
                ? 0
                : kDataErrorExitCode;
   }
@@ -324,7 +378,7 @@ int runFVIntCommand(SubcommandInvocation &invocation) {
     rest = next;
     if (!line.trim().empty() &&
         !evaluateAndPrint(invocation.getOutput(), *input, line, definitions,
-                          radix))
+                          form))
       failed = true;
   }
   return failed ? kDataErrorExitCode : 0;
@@ -335,7 +389,7 @@ const Subcommand korvi::tool::kFVIntSubcommand = {
     "fvint", "evaluate a four-valued constant expression",
     "Evaluates a constant SystemVerilog expression over four-valued literals, "
     "with\nthe language's rules for widths and signedness, and prints its "
-    "value as a sized\nbinary literal, or as '%h' or '%0d' shows it. An "
-    "expression that starts with\n'-' is read as an expression; '--' before "
-    "it also works.",
+    "value as a sized\nbinary literal, or as $display shows it under '%b', "
+    "'%o', '%d' or '%h', with or\nwithout the '0' flag. An expression that "
+    "starts with '-' is read as an\nexpression; '--' before it also works.",
     runFVIntCommand};

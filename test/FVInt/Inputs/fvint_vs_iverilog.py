@@ -5,8 +5,9 @@
 Generates random constant expressions over random four-valued literals
 (widths 1 to 130, signed and unsigned, every operator, fill literals, the
 system functions, named parameters, nested), evaluates them all with one
-`korvi-tool fvint --file` run per radix and with one `iverilog`/`vvp` run, and
-compares the `%b`, `%h` and `%0d` forms. The parameters are `localparam`s of
+`korvi-tool fvint --file` run per output form and with one `iverilog`/`vvp`
+run, and compares the sized literal and the `$display` forms `%b`, `%o`, `%d`
+and `%h`, each with and without the `0` flag. The parameters are `localparam`s of
 the generated module, typed and untyped, each defined from the ones before
 it, and `-D` definitions for korvi-tool. Prints each disagreement and exits
 with 1 if there is any.
@@ -82,6 +83,9 @@ KNOWN_DEVIATIONS = [
     ("6.20.2", "a parameter of type logic or bit without a range takes the "
      "width of its value instead of one bit, and reg is not accepted as a "
      "parameter type: vector types always have a range"),
+    ("21.2.1.3", "%d of a signed 1-bit value gets a field of one "
+     "character, too narrow for -1: such fields are compared without their "
+     "padding"),
     ("-", "a $display argument that folds to a constant of some thousands "
      "of bits overflows a buffer (draw_vpi_taskfunc_args): concatenations "
      "do not nest"),
@@ -287,9 +291,14 @@ class Generator:
         return "%s(%s)" % (rng.choice(["$signed", "$unsigned"]), operand)
 
 
-def run_korvi_tool(korvi_tool, path, definitions, radix):
-    result = subprocess.run([korvi_tool, "fvint", "--file", path, "--radix",
-                             radix] + definitions, stdout=subprocess.PIPE,
+# The $display forms compared, each with and without the 0 flag.
+DISPLAY_FORMS = ["%b", "%0b", "%o", "%0o", "%d", "%0d", "%h", "%0h"]
+
+
+def run_korvi_tool(korvi_tool, path, definitions, output_option):
+    result = subprocess.run([korvi_tool, "fvint", "--file", path] +
+                            output_option + definitions,
+                            stdout=subprocess.PIPE,
                             stderr=subprocess.PIPE, text=True)
     if result.returncode != 0:
         sys.exit("korvi-tool failed:\n" + result.stderr)
@@ -331,8 +340,10 @@ def main():
             f.write("localparam %s%s = %s;\n"
                     % (declared + " " if declared else "", name, value))
         f.write("initial begin\n")
+        conversions = "|".join(DISPLAY_FORMS)
         for e in expressions:
-            f.write('  $display("%%b %%h %%0d", %s, %s, %s);\n' % (e, e, e))
+            f.write('  $display("%s", %s);\n'
+                    % (conversions, ", ".join([e] * len(DISPLAY_FORMS))))
         f.write("end\nendmodule\n")
 
     # -gstrict-expr-width: by default Icarus Verilog widens an expression
@@ -350,19 +361,27 @@ def main():
                                stdout=subprocess.PIPE, text=True, check=True)
     theirs = simulated.stdout.splitlines()
 
+    outputs = [["--radix", "bin"]] + [["--format", form]
+                                      for form in DISPLAY_FORMS]
     ours = list(zip(*(run_korvi_tool(args.korvi_tool, expressions_path,
-                                     definitions, radix)
-                      for radix in ("bin", "hex", "dec"))))
+                                     definitions, output)
+                      for output in outputs)))
     if len(theirs) != len(expressions) or len(ours) != len(expressions):
         sys.exit("expected %d results, got %d from vvp and %d from korvi-tool"
                  % (len(expressions), len(theirs), len(ours)))
 
     mismatches = 0
-    for expression, (binary, hexadecimal, decimal), their in zip(
-            expressions, ours, theirs):
-        digits = binary.split("b", 1)[1].replace("_", "")
-        our = "%s %s %s" % (digits, hexadecimal, decimal)
-        if our != their:
+    decimal = DISPLAY_FORMS.index("%d")
+    for expression, (literal, *forms), their in zip(expressions, ours,
+                                                     theirs):
+        # The sized literal's digits are the %b form.
+        their_forms = their.split("|")
+        if literal.startswith("1'sb"):
+            forms[decimal] = forms[decimal].lstrip()
+            their_forms[decimal] = their_forms[decimal].lstrip()
+        our = "|".join(forms)
+        digits = literal.split("b", 1)[1].replace("_", "")
+        if our != "|".join(their_forms) or digits != forms[0]:
             mismatches += 1
             if mismatches <= 20:
                 print("MISMATCH %s\n  korvi-tool: %s\n  iverilog:   %s"
