@@ -140,6 +140,10 @@ def run(out_dir):
     for expected_file in sorted(Path(out_dir, "sources").glob("*.expected")):
         program = Path(out_dir, expected_file.stem)
         ran += 1
+        if not program.exists():
+            failures += 1
+            print("%s was not built" % program)
+            continue
         result = subprocess.run([str(program)], stdout=subprocess.PIPE,
                                 stderr=subprocess.STDOUT, text=True)
         actual = normalise(result.stdout.splitlines())
