@@ -98,6 +98,57 @@ void BM_NPNTableLookup(benchmark::State &state) {
 }
 BENCHMARK(BM_NPNTableLookup);
 
+/// Arguments: heuristic (0 flip-swap, 1 sifting), number of inputs.
+void BM_NPNSemiCanonicalForm(benchmark::State &state) {
+  NPNHeuristic heuristic =
+      state.range(0) ? NPNHeuristic::Sifting : NPNHeuristic::FlipSwap;
+  std::vector<BinaryTruthTable> tables = randomTables(state.range(1), 1);
+  size_t next = 0;
+  for (auto _ : state) {
+    NPNClass npn = NPNClass::computeNPNSemiCanonicalForm(
+        tables[next++ % kNumFunctions], heuristic);
+    benchmark::DoNotOptimize(npn);
+  }
+  state.SetLabel(heuristic == NPNHeuristic::Sifting ? "sifting" : "flip-swap");
+}
+BENCHMARK(BM_NPNSemiCanonicalForm)
+    ->ArgsProduct({{0, 1}, {4, 6, 8, 10, 12, 14, 16}});
+
+/// The support of six-input functions.
+void BM_ComputeSupport6(benchmark::State &state) {
+  std::vector<BinaryTruthTable> tables = randomTables(6, 1);
+  // Half of them ignore an input.
+  for (size_t i = 0; i != kNumFunctions; i += 2)
+    tables[i].table = computeCofactors(tables[i].table, 6, i % 6).first;
+  size_t next = 0;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(
+        computeSupport(tables[next++ % kNumFunctions].table, 6));
+}
+BENCHMARK(BM_ComputeSupport6);
+
+/// Whether inputs 1 and 4 of a six-input function are symmetric.
+void BM_AreSymmetric6(benchmark::State &state) {
+  std::vector<BinaryTruthTable> tables = randomTables(6, 1);
+  size_t next = 0;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(
+        areSymmetric(tables[next++ % kNumFunctions].table, 6, 1, 4));
+}
+BENCHMARK(BM_AreSymmetric6);
+
+/// All 15 symmetric pairs of a six-input function.
+void BM_CollectSymmetricPairs6(benchmark::State &state) {
+  std::vector<BinaryTruthTable> tables = randomTables(6, 1);
+  llvm::SmallVector<std::pair<unsigned, unsigned>, 16> pairs;
+  size_t next = 0;
+  for (auto _ : state) {
+    collectSymmetricPairs(tables[next++ % kNumFunctions].table, 6, pairs);
+    benchmark::DoNotOptimize(pairs.data());
+  }
+}
+BENCHMARK(BM_CollectSymmetricPairs6);
+
 /// Argument: number of variables.
 void BM_ExtractISOP(benchmark::State &state) {
   unsigned numVars = state.range(0);

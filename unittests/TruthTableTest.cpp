@@ -662,6 +662,84 @@ TEST(NPNTableTest, LookupEqualsSearchForEveryFourInputFunction) {
       std::vector<unsigned>(representatives.begin(), representatives.end()));
 }
 
+/// Applies the transformation of `npn` to `tt`.
+BinaryTruthTable transformed(const BinaryTruthTable &tt, const NPNClass &npn) {
+  return tt.applyPermutation(npn.inputPermutation)
+      .applyInputNegation(npn.inputNegation)
+      .applyOutputNegation(npn.outputNegation);
+}
+
+/// The table `tt` with the output negation that clears its highest entry.
+BinaryTruthTable normalised(const BinaryTruthTable &tt) {
+  return tt.applyOutputNegation(tt.table[tt.table.getBitWidth() - 1]);
+}
+
+/// True iff no single move of `heuristic` makes the form of `npn` smaller.
+bool isLocalMinimum(const NPNClass &npn, NPNHeuristic heuristic) {
+  const BinaryTruthTable &form = npn.truthTable;
+  unsigned n = form.numInputs;
+  auto swapped = [&](const BinaryTruthTable &tt, unsigned k) {
+    llvm::SmallVector<unsigned> perm(n);
+    std::iota(perm.begin(), perm.end(), 0U);
+    std::swap(perm[k], perm[k + 1]);
+    return tt.applyPermutation(perm);
+  };
+  auto smaller = [&](const BinaryTruthTable &tt) {
+    return normalised(tt).isLexicographicallySmaller(form);
+  };
+  if (heuristic == NPNHeuristic::FlipSwap || n == 1)
+    for (unsigned k = 0; k != n; ++k)
+      if (smaller(form.applyInputNegation(1U << k)))
+        return false;
+  for (unsigned k = 0; k + 1 < n; ++k)
+    for (unsigned flips = 0; flips != 4; ++flips) {
+      BinaryTruthTable negated = form.applyInputNegation(flips << k);
+      if (heuristic == NPNHeuristic::Sifting && smaller(negated))
+        return false;
+      if ((heuristic == NPNHeuristic::Sifting || flips == 0) &&
+          smaller(swapped(negated, k)))
+        return false;
+    }
+  return true;
+}
+
+TEST(NPNHeuristicTest, FormsOfEveryFourInputFunction) {
+  NPNTable npnTable;
+  for (auto [heuristic, maxForms] : {std::pair(NPNHeuristic::FlipSwap, 1076U),
+                                     std::pair(NPNHeuristic::Sifting, 676U)}) {
+    std::set<uint64_t> forms;
+    for (unsigned f = 0; f != (1U << 16); ++f) {
+      BinaryTruthTable tt = table(4, 1, f);
+      NPNClass npn = NPNClass::computeNPNSemiCanonicalForm(tt, heuristic);
+      ASSERT_EQ(transformed(tt, npn), npn.truthTable) << f;
+      NPNClass exact, ofForm;
+      npnTable.lookup(tt, exact);
+      npnTable.lookup(npn.truthTable, ofForm);
+      ASSERT_EQ(exact.truthTable, ofForm.truthTable) << f;
+      ASSERT_TRUE(isLocalMinimum(npn, heuristic)) << f;
+      forms.insert(npn.truthTable.table.getZExtValue());
+    }
+    // Fewer forms than the heuristics are known to reach elsewhere; the
+    // exact classes are 222.
+    EXPECT_LE(forms.size(), maxForms);
+  }
+}
+
+TEST(NPNHeuristicTest, WideTablesReachLocalMinimaByTheirTransformation) {
+  std::mt19937_64 rng(16);
+  for (unsigned numInputs : {0U, 1U, 2U, 5U, 6U, 7U, 8U, 11U, 16U})
+    for (NPNHeuristic heuristic :
+         {NPNHeuristic::FlipSwap, NPNHeuristic::Sifting})
+      for (int sample = 0; sample != (numInputs <= 8 ? 8 : 1); ++sample) {
+        BinaryTruthTable tt(numInputs, 1, randomTable(rng, 1U << numInputs));
+        NPNClass npn = NPNClass::computeNPNSemiCanonicalForm(tt, heuristic);
+        ASSERT_EQ(transformed(tt, npn), npn.truthTable)
+            << numInputs << " " << hex(tt.table);
+        EXPECT_TRUE(isLocalMinimum(npn, heuristic))
+            << numInputs << " " << hex(tt.table);
+      }
+}
+
 TEST(NPNTableTest, LookupRejectsOtherShapes) {
   NPNTable npnTable;
   NPNClass result(table(1, 1, 0b10), {0}, 1, 1);

@@ -231,6 +231,20 @@ llvm::APInt expandTruthTableToInputSpace(const llvm::APInt &tt,
 // NPN canonical forms
 //===----------------------------------------------------------------------===//
 
+/// A local search for a semi-canonical NPN form, cheaper than the exhaustive
+/// one: see `NPNClass::computeNPNSemiCanonicalForm`.
+enum class NPNHeuristic {
+  /// Rounds of moves: each single input negation in ascending input order,
+  /// then each exchange of inputs k and k + 1 for k ascending, each kept iff
+  /// it makes the table smaller; until a round keeps none.
+  FlipSwap,
+  /// Sweeps over the adjacent input pairs (k, k + 1), k ascending and then
+  /// descending: at each pair the smallest of the eight tables reached by
+  /// negating either input and exchanging the two is kept; until a sweep
+  /// changes nothing. A one-input function tries its one input negation.
+  Sifting,
+};
+
 /// The NPN canonical form of a function f: the smallest table (as an unsigned
 /// number) reachable from f by negating inputs, permuting inputs and negating
 /// outputs, together with the transformation that reaches it. `truthTable`
@@ -268,6 +282,19 @@ struct NPNClass {
   /// transformations; no size limit is enforced. Tables of up to 64 bits are
   /// searched on one machine word.
   static NPNClass computeNPNCanonicalForm(const BinaryTruthTable &tt);
+
+  /// Returns a semi-canonical form of the single-output table `tt` with at
+  /// most 16 inputs, found by `heuristic`, with the transformation that
+  /// reaches it (the invariant above holds). Functions with equal forms are
+  /// NPN-equivalent; equivalent functions may get different forms, and the
+  /// form need not be the smallest table of the class, only one that no
+  /// single move of the heuristic makes smaller. The output negation is the
+  /// one that makes the table's highest entry 0 (which the smaller of a
+  /// table and its complement has), after every move. The moves and their
+  /// order are fixed, so the result depends on `tt` alone. Each move costs
+  /// one pass over the table: one word up to six inputs.
+  static NPNClass computeNPNSemiCanonicalForm(const BinaryTruthTable &tt,
+                                              NPNHeuristic heuristic);
 
   /// Fills `permutation` with one entry per input of `other`: entry i is
   /// this->inputPermutation[j] where other.inputPermutation[j] == i. When
