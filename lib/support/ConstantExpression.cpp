@@ -271,8 +271,11 @@ bool Parser::lex() {
     pos = end;
     return true;
   }
+  // Comparing the first character first keeps the lexer from calling
+  // memcmp for every operator of the table.
+  StringRef rest = text.substr(pos);
   for (StringRef op : kOperators) {
-    if (text.substr(pos).starts_with(op)) {
+    if (op.front() == c && rest.starts_with(op)) {
       current = {Token::Operator, text.substr(pos, op.size())};
       pos += op.size();
       return true;
