@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
-# Locates LLVM and MLIR 22 and checks that LLVM carries its Z3 backend.
+# Locates LLVM and MLIR 22 and the SAT solver backends: Z3 through LLVM's SMT
+# interface and CaDiCaL. At least one backend must be built.
 
 # MLIR's package version file accepts only requests that name its minor version
 # too, so the major version is checked below instead of being requested here.
@@ -15,18 +16,37 @@ if(NOT LLVM_VERSION_MAJOR EQUAL 22)
   message(FATAL_ERROR
     "LLVM ${LLVM_PACKAGE_VERSION} was found next to MLIR; LLVM 22 is required.")
 endif()
-if(NOT LLVM_WITH_Z3)
-  message(FATAL_ERROR
-    "LLVM at ${LLVM_DIR} was built without its Z3 backend (LLVM_WITH_Z3 is "
-    "off); the SAT solver needs llvm::CreateZ3Solver().")
-endif()
 if(NOT TARGET MLIR OR NOT TARGET LLVM)
   message(FATAL_ERROR
     "The shared libraries libMLIR.so and libLLVM.so were not found in the "
     "MLIR/LLVM CMake packages.")
 endif()
 message(STATUS "Using MLIR in ${MLIR_DIR}")
-message(STATUS "Using LLVM ${LLVM_PACKAGE_VERSION} in ${LLVM_DIR} (with Z3)")
+message(STATUS "Using LLVM ${LLVM_PACKAGE_VERSION} in ${LLVM_DIR}")
+
+# The Z3 backend reaches Z3 through llvm::CreateZ3Solver(), which an LLVM built
+# with LLVM_WITH_Z3 has. The option defaults to on there; turned off, or
+# without it, `createZ3SATSolver` returns an empty pointer.
+if(LLVM_WITH_Z3)
+  set(_korvi_z3_found ON)
+else()
+  set(_korvi_z3_found OFF)
+endif()
+option(KORVI_ENABLE_Z3 "Build the Z3 SAT solver backend" ${_korvi_z3_found})
+if(KORVI_ENABLE_Z3 AND NOT _korvi_z3_found)
+  message(FATAL_ERROR
+    "KORVI_ENABLE_Z3 is on but LLVM at ${LLVM_DIR} was built without its Z3 "
+    "backend (LLVM_WITH_Z3 is off): configure with -DKORVI_ENABLE_Z3=OFF to "
+    "build with CaDiCaL alone.")
+endif()
+# What korvi/support/Config.h and the CMake package tell about the backend.
+if(KORVI_ENABLE_Z3)
+  message(STATUS "Using Z3 through LLVM's SMT interface")
+  set(KORVI_HAVE_Z3 ON)
+else()
+  message(STATUS "Building without the Z3 SAT solver backend")
+  set(KORVI_HAVE_Z3 OFF)
+endif()
 
 # The Z3 backend's name, with the version of Z3 when its header tells it.
 find_file(KORVI_Z3_VERSION_HEADER z3_version.h)
@@ -77,6 +97,19 @@ if(KORVI_ENABLE_CADICAL)
 else()
   message(STATUS "Building without the CaDiCaL SAT solver backend")
   set(KORVI_HAVE_CADICAL OFF)
+endif()
+if(NOT KORVI_HAVE_Z3 AND NOT KORVI_HAVE_CADICAL)
+  if(_korvi_z3_found)
+    set(_korvi_no_z3 "KORVI_ENABLE_Z3 is off")
+  else()
+    set(_korvi_no_z3
+      "LLVM at ${LLVM_DIR} was built without its Z3 backend (LLVM_WITH_Z3 is "
+      "off)")
+  endif()
+  message(FATAL_ERROR
+    "No SAT solver backend would be built: ${_korvi_no_z3}, and CaDiCaL is "
+    "not in (KORVI_ENABLE_CADICAL is off or libcadical-dev is missing). Build "
+    "with at least one of them; utils/setup.sh installs libcadical-dev.")
 endif()
 
 # zlib and liblzma, with which korvi-tool reads gzip and xz input.

@@ -41,6 +41,9 @@ for program in optional_programs:
     if shutil.which(program, path=config.environment["PATH"]):
         config.available_features.add(program)
 
-# korvi-tool's SAT solvers: "cadical-backend" where the library is built with CaDiCaL.
+# korvi-tool's SAT solvers: "cadical-backend" where the library is built with CaDiCaL,
+# "z3-backend" where it is built with Z3.
 if config.korvi_has_cadical:
     config.available_features.add("cadical-backend")
+if config.korvi_has_z3:
+    config.available_features.add("z3-backend")

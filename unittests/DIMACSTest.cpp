@@ -7,6 +7,7 @@
 //===----------------------------------------------------------------------===//
 
 #include "korvi/support/DIMACS.h"
+#include "korvi/support/Config.h"
 #include "korvi/support/TextParseError.h"
 
 #include "llvm/ADT/StringExtras.h"
@@ -169,12 +170,14 @@ TEST(DIMACSTest, ReadsIntoASolver) {
   ASSERT_FALSE(bool(header));
   llvm::consumeError(header.takeError());
 
+#ifdef KORVI_HAVE_Z3
   // Z3's limit on variables applies.
   header = readDIMACS("p cnf 4194305 0\n", *createZ3SATSolver());
   ASSERT_FALSE(bool(header));
   EXPECT_EQ(llvm::toString(header.takeError()),
             "offset 6: the header declares '4194305' variables; at most "
             "4194304 are supported");
+#endif
 }
 
 } // namespace

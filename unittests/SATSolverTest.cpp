@@ -316,8 +316,10 @@ struct Backend {
 
 /// Every backend this build provides.
 std::vector<Backend> getBackends() {
-  std::vector<Backend> backends = {
-      {"Z3", [] { return createZ3SATSolver(); }, false, false}};
+  std::vector<Backend> backends;
+#ifdef KORVI_HAVE_Z3
+  backends.push_back({"Z3", [] { return createZ3SATSolver(); }, false, false});
+#endif
 #ifdef KORVI_HAVE_CADICAL
   backends.push_back(
       {"Cadical",
@@ -843,14 +845,21 @@ TEST(SATSolverBackendsTest, FactoriesAndConflictLimits) {
   EXPECT_EQ(cadical->solve(), kUnsat);
 #else
   EXPECT_EQ(cadical, nullptr);
-  EXPECT_EQ(best->getBackendName(), createZ3SATSolver()->getBackendName());
 #endif
 
-  // Z3 ignores the limit.
   auto z3 = createZ3SATSolver();
+#ifdef KORVI_HAVE_Z3
+  ASSERT_NE(z3, nullptr);
+#ifndef KORVI_HAVE_CADICAL
+  EXPECT_EQ(best->getBackendName(), z3->getBackendName());
+#endif
+  // Z3 ignores the limit.
   z3->setConflictLimit(1);
   addPigeonhole(*z3, 4, 3);
   EXPECT_EQ(z3->solve(), kUnsat);
+#else
+  EXPECT_EQ(z3, nullptr);
+#endif
 }
 
 #ifdef KORVI_HAVE_CADICAL

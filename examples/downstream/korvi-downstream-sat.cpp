@@ -5,16 +5,17 @@
 // SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
 //
 // Solves a small formula with every backend the installed library offers and
-// checks that the CaDiCaL backend is there exactly when the installed
-// configuration header says so (KORVI_HAVE_CADICAL), and that the CMake package
-// says the same (PACKAGE_HAVE_CADICAL, passed in by the build). Exits with 0
-// when all is well.
+// checks that each backend is there exactly when the installed configuration
+// header says so (KORVI_HAVE_CADICAL, KORVI_HAVE_Z3), and that the CMake
+// package says the same (PACKAGE_HAVE_CADICAL, PACKAGE_HAVE_Z3, passed in by
+// the build). Exits with 0 when all is well.
 //
 //===----------------------------------------------------------------------===//
 
 #include "korvi/support/Config.h"
 #include "korvi/support/SATSolver.h"
 
+#include "llvm/ADT/StringRef.h"
 #include "llvm/Support/raw_ostream.h"
 
 #include <memory>
@@ -39,26 +40,46 @@ constexpr bool kHeaderHasCadical = true;
 #else
 constexpr bool kHeaderHasCadical = false;
 #endif
+#ifdef KORVI_HAVE_Z3
+constexpr bool kHeaderHasZ3 = true;
+#else
+constexpr bool kHeaderHasZ3 = false;
+#endif
 
 int main() {
-  if (kHeaderHasCadical != PACKAGE_HAVE_CADICAL) {
-    llvm::errs() << "korvi/support/Config.h and the CMake package disagree on "
-                    "KORVI_HAVE_CADICAL\n";
-    return 1;
+  struct Backend {
+    const char *name;
+    bool inHeader;
+    bool inPackage;
+    std::unique_ptr<korvi::IncrementalSATSolver> solver;
+  } backends[] = {
+      {"CADICAL", kHeaderHasCadical, PACKAGE_HAVE_CADICAL,
+       korvi::createCadicalSATSolver(korvi::CadicalSATSolverOptions())},
+      {"Z3", kHeaderHasZ3, PACKAGE_HAVE_Z3, korvi::createZ3SATSolver()},
+  };
+  llvm::StringRef separator = "solvers: ";
+  for (Backend &backend : backends) {
+    if (backend.inHeader != backend.inPackage) {
+      llvm::errs() << "korvi/support/Config.h and the CMake package disagree "
+                      "on KORVI_HAVE_"
+                   << backend.name << "\n";
+      return 1;
+    }
+    if ((backend.solver != nullptr) != backend.inHeader) {
+      llvm::errs() << "korvi/support/Config.h says KORVI_HAVE_" << backend.name
+                   << " is " << (backend.inHeader ? "on" : "off")
+                   << ", but the backend's factory disagrees\n";
+      return 1;
+    }
+    if (backend.solver && !solvesCorrectly(*backend.solver)) {
+      llvm::errs() << "a solver gave a wrong answer\n";
+      return 1;
+    }
+    if (backend.solver) {
+      llvm::outs() << separator << llvm::StringRef(backend.name).lower();
+      separator = ", ";
+    }
   }
-  std::unique_ptr<korvi::IncrementalSATSolver> cadical =
-      korvi::createCadicalSATSolver(korvi::CadicalSATSolverOptions());
-  if ((cadical != nullptr) != kHeaderHasCadical) {
-    llvm::errs() << "korvi/support/Config.h says KORVI_HAVE_CADICAL is "
-                 << (kHeaderHasCadical ? "on" : "off")
-                 << ", but createCadicalSATSolver disagrees\n";
-    return 1;
-  }
-  std::unique_ptr<korvi::IncrementalSATSolver> z3 = korvi::createZ3SATSolver();
-  if (!solvesCorrectly(*z3) || (cadical && !solvesCorrectly(*cadical))) {
-    llvm::errs() << "a solver gave a wrong answer\n";
-    return 1;
-  }
-  llvm::outs() << "solvers: z3" << (cadical ? ", cadical" : "") << "\n";
+  llvm::outs() << "\n";
   return 0;
 }

@@ -13,10 +13,13 @@
 
 void korvi::tool::printToolVersion(llvm::raw_ostream &os) {
   os << getKorviVersion() << "\n";
-  os << "SAT backends: ";
+  llvm::StringRef separator = "SAT backends: ";
 #ifdef KORVI_HAVE_CADICAL
-  os << "cadical, ";
+  os << separator << "cadical";
+  separator = ", ";
 #endif
-  // The library always has its Z3 backend, through LLVM's SMT interface.
-  os << "z3\n";
+#ifdef KORVI_HAVE_Z3
+  os << separator << "z3";
+#endif
+  os << "\n";
 }

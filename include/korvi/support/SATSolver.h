@@ -207,13 +207,17 @@ struct CadicalSATSolverOptions {
   int seed = 0;
 };
 
-/// Returns a new solver backed by Z3 through `llvm::CreateZ3Solver()`.
+/// Returns a new solver backed by Z3 through `llvm::CreateZ3Solver()` when the
+/// library is built with Z3 (the CMake option KORVI_ENABLE_Z3, on where LLVM
+/// has its Z3 backend), and an empty pointer otherwise.
 ///
 /// Z3 is reached through LLVM's SMT interface, which offers no core query and
 /// no interrupt: `failed` reports every assumption of the last unsatisfiable
 /// solve (a valid core, not a minimal one), the terminate and learn callbacks
 /// are never called, and `setTimeLimit` becomes Z3's "timeout" parameter,
-/// counted in whole milliseconds. Statistics are Z3's own counters.
+/// counted in whole milliseconds. Statistics are Z3's own counters. Variables
+/// go up to 4,194,304 (`getVariableLimit`): the table of their constants has a
+/// slot for each.
 std::unique_ptr<IncrementalSATSolver> createZ3SATSolver();
 
 /// Returns a new solver backed by CaDiCaL, configured by `options`, when the
@@ -229,11 +233,12 @@ std::unique_ptr<IncrementalSATSolver>
 createCadicalSATSolver(const CadicalSATSolverOptions &options);
 
 /// Returns a new solver on the best backend built in: CaDiCaL with its
-/// defaults, else Z3.
+/// defaults, else Z3, else (in a build with neither) an empty pointer.
 std::unique_ptr<IncrementalSATSolver> createDefaultSATSolver();
 
-/// Creates and destroys a Z3-backed solver and returns true. (An LLVM built
-/// without Z3 reports a fatal error in `llvm::CreateZ3Solver()` instead.)
+/// Returns whether the library has a backend: creates and destroys a
+/// Z3-backed solver and returns true when Z3 is built in, and otherwise
+/// returns whether CaDiCaL is.
 bool hasIncrementalSATSolverBackend();
 
 } // namespace korvi
