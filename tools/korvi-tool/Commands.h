@@ -22,10 +22,15 @@ namespace korvi::tool {
 extern const Subcommand kOptionsSubcommand;
 /// `pretty [--margin N] FILE`: lays out a small token language.
 extern const Subcommand kPrettySubcommand;
-/// `npn --inputs N [--outputs M] HEX`: prints the NPN canonical form.
+/// `npn --inputs N [--outputs M] [--heuristic H] HEX`: prints the NPN
+/// canonical form, or a semi-canonical one.
 extern const Subcommand kNPNSubcommand;
-/// `isop --inputs N [--pla] HEX`: prints an irredundant sum of products.
+/// `isop --inputs N [--dc HEX] [--pla] HEX`: prints an irredundant sum of
+/// products.
 extern const Subcommand kISOPSubcommand;
+/// `properties --inputs N HEX`: prints a truth table's support, symmetries
+/// and unateness.
+extern const Subcommand kPropertiesSubcommand;
 /// `sat [--assume LITS] [--solver S] [--conflicts N] FILE`: solves a DIMACS
 /// CNF formula.
 extern const Subcommand kSATSubcommand;

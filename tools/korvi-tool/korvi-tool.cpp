@@ -35,9 +35,10 @@ const Subcommand kVersionSubcommand = {
 
 /// The subcommands, in the order the help lists them.
 const Subcommand *const kSubcommands[] = {
-    &kVersionSubcommand, &kOptionsSubcommand,    &kPrettySubcommand,
-    &kNPNSubcommand,     &kISOPSubcommand,       &kSATSubcommand,
-    &kFVIntSubcommand,   &kJSONToAttrSubcommand, &kAttrToJSONSubcommand,
+    &kVersionSubcommand,    &kOptionsSubcommand, &kPrettySubcommand,
+    &kNPNSubcommand,        &kISOPSubcommand,    &kPropertiesSubcommand,
+    &kSATSubcommand,        &kFVIntSubcommand,   &kJSONToAttrSubcommand,
+    &kAttrToJSONSubcommand,
 };
 
 void printHelp(llvm::raw_ostream &os) {
