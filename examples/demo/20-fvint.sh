@@ -27,5 +27,15 @@ printf '%-28s -> %s\n' "12'bxxxx_zz10_1zzz (%h)" \
   "$("$KORVI_TOOL" fvint --radix hex "12'bxxxx_zz10_1zzz")"
 printf '%-28s -> %s\n' "-8'sd5 (%0d)" "$("$KORVI_TOOL" fvint --radix dec "-8'sd5")"
 
+echo "== korvi-tool fvint: parameters, fill literals and system functions"
+echo "-D DEPTH=1000 -D 'int W=\$clog2(DEPTH)' -D 'logic [W-1:0] LAST=DEPTH - 1'"
+printf '%-28s -> %s\n' "LAST ^ '1 (%b)" \
+  "$("$KORVI_TOOL" fvint -D "DEPTH=1000" -D "int W=\$clog2(DEPTH)" \
+    -D "logic [W-1:0] LAST=DEPTH - 1" --format %b "LAST ^ '1")"
+printf '%-28s -> %s\n' "\$countones(8'b1x1z_0011) (%d)" \
+  "$("$KORVI_TOOL" fvint --format %d "\$countones(8'b1x1z_0011)")"
+printf '%-28s -> %s\n' "10'b1x_0000_0z11 (%o)" \
+  "$("$KORVI_TOOL" fvint --format %o "10'b1x_0000_0z11")"
+
 echo "== korvi-tool fvint: a malformed expression"
 "$KORVI_TOOL" fvint "8'hG1 + 1" 2>&1 || true
