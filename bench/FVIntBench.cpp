@@ -309,6 +309,15 @@ const std::vector<Operation> &getOperations() {
        [](auto &a, auto &) { benchmark::DoNotOptimize(!a.isZero()); }},
       {"ReduceXor", [](auto &a, auto &) { return a.reduceXor(); },
        [](auto &a, auto &) { benchmark::DoNotOptimize(a.popcount() & 1); }},
+      // The counts and tests, wrapped in a one-word FVInt, next to the
+      // APInt population count and all-ones test.
+      {"CountOnes",
+       [](auto &a, auto &) { return FVInt(APInt(32, a.countOnes())); },
+       [](auto &a, auto &) { benchmark::DoNotOptimize(a.popcount()); }},
+      {"CountXs", [](auto &a, auto &) { return FVInt(APInt(32, a.countXs())); },
+       [](auto &a, auto &) { benchmark::DoNotOptimize(a.popcount()); }},
+      {"IsAllX", [](auto &a, auto &) { return FVInt(APInt(1, a.isAllX())); },
+       [](auto &a, auto &) { benchmark::DoNotOptimize(a.isAllOnes()); }},
   };
   return operations;
 }
