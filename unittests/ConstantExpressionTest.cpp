@@ -122,6 +122,11 @@ TEST(ConstantExpressionTest, NamesResolveThroughTheCaller) {
   EXPECT_EQ(show(evaluateConstantExpression("1 + DEPTH", resolve)),
             "error at 4: unknown name 'DEPTH'");
   EXPECT_EQ(evaluate("WIDTH"), "error at 0: unknown name 'WIDTH'");
+  auto empty = [](llvm::StringRef) -> std::optional<ConstantValue> {
+    return ConstantValue{FVInt(llvm::APInt::getZero(0)), false};
+  };
+  EXPECT_EQ(show(evaluateConstantExpression("2 * E", empty)),
+            "error at 4: 'E' has no bits");
 }
 
 TEST(ConstantExpressionTest, FillLiteralsAndSystemFunctions) {

@@ -479,9 +479,11 @@ NodePtr Parser::parseName() {
     value = resolveName(name);
   if (!value)
     return fail(at, "unknown name '" + name + "'");
-  if (value->value.getBitWidth() == 0 || value->value.getBitWidth() > kMaxWidth)
-    return fail(at, "'" + name + "' has no bits or more than " +
-                        llvm::Twine(kMaxWidth));
+  if (value->value.getBitWidth() == 0)
+    return fail(at, "'" + name + "' has no bits");
+  if (value->value.getBitWidth() > kMaxWidth)
+    return fail(at, "'" + name + "' is wider than " + llvm::Twine(kMaxWidth) +
+                        " bits");
   if (!lex())
     return nullptr;
   NodePtr node =
