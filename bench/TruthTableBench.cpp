@@ -5,8 +5,10 @@
 // SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
 //
 // Canonical forms for 3 to 6 inputs (and a two-output table), the four-input
-// NPN table, and ISOP extraction for 6 to 12 variables, all on fixed-seed
-// random functions.
+// NPN table, semi-canonical forms by flip-swap and sifting for 4 to 16 inputs
+// and the cost of their moves, the support and symmetry queries at six
+// inputs, and ISOP extraction for 4 to 14 variables with and without
+// don't-cares, all on fixed-seed random functions.
 //
 //===----------------------------------------------------------------------===//
 
@@ -113,6 +115,36 @@ void BM_NPNSemiCanonicalForm(benchmark::State &state) {
 }
 BENCHMARK(BM_NPNSemiCanonicalForm)
     ->ArgsProduct({{0, 1}, {4, 6, 8, 10, 12, 14, 16}});
+
+/// The cost of one move: each heuristic on its own forms, where it makes one
+/// round of moves that keeps none (flip-swap: every input negation and every
+/// adjacent exchange, 2n - 1 moves; sifting: the seven moves at each of the
+/// n - 1 pairs going up, the way down passing over the unchanged pairs).
+/// The counter is the time per move and table word. Arguments: heuristic (0
+/// flip-swap, 1 sifting), number of inputs.
+void BM_NPNHeuristicMove(benchmark::State &state) {
+  NPNHeuristic heuristic =
+      state.range(0) ? NPNHeuristic::Sifting : NPNHeuristic::FlipSwap;
+  unsigned numInputs = state.range(1);
+  std::vector<BinaryTruthTable> forms;
+  for (const BinaryTruthTable &tt : randomTables(numInputs, 1))
+    forms.push_back(
+        NPNClass::computeNPNSemiCanonicalForm(tt, heuristic).truthTable);
+  size_t next = 0;
+  for (auto _ : state) {
+    NPNClass npn = NPNClass::computeNPNSemiCanonicalForm(
+        forms[next++ % kNumFunctions], heuristic);
+    benchmark::DoNotOptimize(npn);
+  }
+  double moves = heuristic == NPNHeuristic::Sifting ? 7.0 * (numInputs - 1)
+                                                    : 2.0 * numInputs - 1;
+  double words = numInputs <= 6 ? 1.0 : double(1U << (numInputs - 6));
+  state.counters["per_move_word"] = benchmark::Counter(
+      moves * words, benchmark::Counter::kIsIterationInvariantRate |
+                         benchmark::Counter::kInvert);
+  state.SetLabel(heuristic == NPNHeuristic::Sifting ? "sifting" : "flip-swap");
+}
+BENCHMARK(BM_NPNHeuristicMove)->ArgsProduct({{0, 1}, {6, 8, 10, 12, 14, 16}});
 
 /// The support of six-input functions.
 void BM_ComputeSupport6(benchmark::State &state) {

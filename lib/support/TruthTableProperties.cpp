@@ -125,6 +125,14 @@ void korvi::collectSymmetricPairs(
     const APInt &f, unsigned numVars,
     SmallVectorImpl<std::pair<unsigned, unsigned>> &pairs) {
   pairs.clear();
+  if (numVars <= 6) {
+    uint64_t word = f.getZExtValue(), full = fullWord(numVars);
+    for (unsigned i = 0; i != numVars; ++i)
+      for (unsigned j = i + 1; j != numVars; ++j)
+        if (!(swapDifference(word, i, j) & full))
+          pairs.push_back({i, j});
+    return;
+  }
   for (unsigned i = 0; i != numVars; ++i)
     for (unsigned j = i + 1; j != numVars; ++j)
       if (areSymmetric(f, numVars, i, j))
