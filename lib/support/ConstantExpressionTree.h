@@ -32,6 +32,7 @@ constexpr uint64_t kMaxWidth = kMaxConstantExpressionWidth;
 /// is rejected rather than overflowing the stack.
 constexpr unsigned kMaxDepth = kMaxConstantExpressionDepth;
 
+/// What a node computes. The binary operators appear only inside chains.
 enum class Op {
   Literal,
   /// A fill literal: every bit of its context is the bit in `value`.
@@ -47,7 +48,7 @@ enum class Op {
   ReduceNor,
   ReduceXor,
   ReduceXnor,
-  // Binary.
+  // Binary, in chains.
   Add,
   Sub,
   Mul,
@@ -134,6 +135,7 @@ enum class ChainKind {
   Logical,
 };
 
+/// How a chain of the binary operators of `precedence` sizes its operands.
 inline ChainKind getChainKind(unsigned precedence) {
   switch (precedence) {
   case 12: // **

@@ -286,10 +286,11 @@ std::optional<int64_t> Definitions::evaluateBound(const InputFile &input,
     input.reportError(text.ltrim().data(), "range bound has unknown bits");
     return std::nullopt;
   }
-  // Bounds far past the widest range are rejected with the range.
   if (bound->isSigned ? bits.getSignificantBits() > 62
-                      : bits.getActiveBits() > 62)
-    return int64_t(1) << 62;
+                      : bits.getActiveBits() > 62) {
+    input.reportError(text.ltrim().data(), "range bound is out of range");
+    return std::nullopt;
+  }
   return bound->isSigned ? bits.getSExtValue() : int64_t(bits.getZExtValue());
 }
 
