@@ -11,13 +11,15 @@
 #   MLIR through the MLIR_DIR it is given; its driver prints
 #   expected-output.txt for input.mlir and, through the instance graph over
 #   the example's own dialect, expected-hierarchy.txt for hierarchy.mlir, and
-#   its SAT program finds the solvers the package announces.
+#   its SAT program finds the solvers the package announces;
+# - its IPASIR application in C builds against the moved libKORVIIPASIR with
+#   the C compiler and -I, -L and -l alone too, and runs.
 #
 # Expects KORVI_BINARY_DIR, KORVI_SOURCE_DIR, KORVI_VERSION, MLIR_DIR,
-# KORVI_LLVM_INCLUDE_DIRS (comma-separated), CMAKE_GENERATOR and
-# CMAKE_CXX_COMPILER to be set, and KORVI_SANITIZE to name the sanitizers the
-# installed library was built with, if any, separated by commas: the example is
-# built with them too.
+# KORVI_LLVM_INCLUDE_DIRS (comma-separated), CMAKE_GENERATOR, CMAKE_C_COMPILER
+# and CMAKE_CXX_COMPILER to be set, and KORVI_SANITIZE to name the sanitizers
+# the installed library was built with, if any, separated by commas: the
+# example is built with them too.
 
 set(work "${KORVI_BINARY_DIR}/downstream-test")
 file(REMOVE_RECURSE "${work}")
@@ -79,7 +81,9 @@ if(KORVI_SANITIZE)
 endif()
 run_step("${CMAKE_COMMAND}" -S "${KORVI_SOURCE_DIR}/examples/downstream"
   -B "${work}/build" -G "${CMAKE_GENERATOR}"
+  -DCMAKE_C_COMPILER=${CMAKE_C_COMPILER}
   -DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}
+  -DCMAKE_C_FLAGS=${sanitizer_flags}
   -DCMAKE_CXX_FLAGS=${sanitizer_flags}
   -DCMAKE_PREFIX_PATH=${moved}
   -DMLIR_DIR=${MLIR_DIR})
@@ -104,3 +108,13 @@ check_output(input.mlir expected-output.txt
 check_output(hierarchy.mlir expected-hierarchy.txt
   -downstream-print-hierarchy -o /dev/null)
 run_step("${work}/build/korvi-downstream-sat")
+run_step("${work}/build/korvi-downstream-ipasir")
+
+# The same IPASIR application builds with the C compiler and -I, -L and -l
+# alone, as against any IPASIR library, and runs with the library found on
+# LD_LIBRARY_PATH.
+run_step("${CMAKE_C_COMPILER}" ${sanitizer_flags}
+  "-I${moved}/include/korvi/ipasir" "${example}/korvi-downstream-ipasir.c"
+  "-L${moved}/lib" -lKORVIIPASIR -o "${work}/ipasir-application")
+run_step("${CMAKE_COMMAND}" -E env "LD_LIBRARY_PATH=${moved}/lib"
+  "${work}/ipasir-application")

@@ -21,7 +21,8 @@ llvm_config.with_system_environment(["HOME", "TMP", "TEMP"])
 llvm_config.use_default_substitutions()
 
 tool_dirs = [config.korvi_tools_dir, config.llvm_tools_dir]
-llvm_config.add_tool_substitutions(["korvi-opt", "korvi-tool"], tool_dirs)
+llvm_config.add_tool_substitutions(
+    ["korvi-opt", "korvi-tool", "korvi-ipasir-test"], tool_dirs)
 llvm_config.with_environment("PATH", config.llvm_tools_dir, append_path=True)
 config.substitutions.append(("%korvi_version", config.korvi_version))
 config.substitutions.append(("%{korvi_tools_dir}", config.korvi_tools_dir))
@@ -29,9 +30,14 @@ config.substitutions.append(("%{korvi_src_root}", config.korvi_src_root))
 config.substitutions.append(("%{korvi_doc_examples_dir}",
                              os.path.join(config.korvi_obj_root,
                                           "doc-examples")))
+config.substitutions.append(
+    ("%{korvi_lib_dir}", os.path.join(config.korvi_obj_root, "lib")))
 
 if config.korvi_static_tools:
     config.available_features.add("static-tools")
+# The library checks its callers' preconditions.
+if config.korvi_assertions:
+    config.available_features.add("asserts")
 
 # Programs that some tests compare with or feed. Each one found on PATH is a
 # feature of its own name, so such a test says `REQUIRES: <program>` and shows
