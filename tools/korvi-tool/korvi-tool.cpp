@@ -50,7 +50,7 @@ void printHelp(llvm::raw_ostream &os) {
         "SUBCOMMANDS:\n";
   for (const Subcommand *command : kSubcommands) {
     os << "  ";
-    printSubcommandSynopsis(*command, os);
+    printSubcommandSynopsis(*command, os, /*indent=*/2);
     os << "\n      " << command->summary << "\n";
   }
   os << "\nEvery subcommand takes -o FILE to write its result to FILE instead "

@@ -61,6 +61,11 @@ bool isOptionLike(StringRef arg) {
   return !name.empty() && llvm::isAlpha(name.front());
 }
 
+/// The width within which synopses wrap, and how much deeper than the first
+/// line the lines after it start.
+constexpr size_t kSynopsisWidth = 80;
+constexpr unsigned kSynopsisContinuationIndent = 6;
+
 /// Returns how an option is written with its value, such as "--margin N".
 std::string spellWithValue(StringRef name, StringRef valueName) {
   return spellOption(name) + (valueName.empty() ? "" : " " + valueName.str());
@@ -225,20 +230,33 @@ int ArgumentParser::usageError(const Twine &message) const {
   return kUsageErrorExitCode;
 }
 
-void ArgumentParser::printSynopsis(llvm::raw_ostream &os) const {
-  os << command;
+void ArgumentParser::printSynopsis(llvm::raw_ostream &os,
+                                   unsigned indent) const {
+  llvm::SmallVector<std::string> words;
   for (const Option &option : options) {
     if (option.common)
       continue;
     std::string spelled = spellWithValue(option.name, option.valueName);
-    if (option.required)
-      os << " " << spelled;
-    else
-      os << " [" << spelled << "]";
+    words.push_back(option.required ? spelled : "[" + spelled + "]");
   }
   for (const Positional &positional : positionals)
-    os << (positional.required ? " " : " [") << positional.valueName
-       << (positional.required ? "" : "]");
+    words.push_back(positional.required ? positional.valueName
+                                        : "[" + positional.valueName + "]");
+
+  os << command;
+  size_t column = indent + command.size();
+  for (const std::string &word : words) {
+    if (column + 1 + word.size() > kSynopsisWidth) {
+      os << "\n";
+      os.indent(indent + kSynopsisContinuationIndent);
+      column = indent + kSynopsisContinuationIndent;
+    } else {
+      os << " ";
+      ++column;
+    }
+    os << word;
+    column += word.size();
+  }
 }
 
 void ArgumentParser::printHelp(llvm::raw_ostream &os) const {

@@ -112,10 +112,12 @@ public:
   /// Prints the usage line, the description and every argument.
   void printHelp(llvm::raw_ostream &os) const;
 
-  /// Prints the subcommand's name, its options other than the common ones,
-  /// each in brackets, and its positional arguments, such as
-  /// "sat [--assume LITS] FILE".
-  void printSynopsis(llvm::raw_ostream &os) const;
+  /// Prints the subcommand's name, its options other than the common ones
+  /// (in brackets unless required) and its positional arguments, such as
+  /// "sat [--assume LITS] FILE". The caller has written the first line's
+  /// `indent` columns; the synopsis wraps before column 80, and its further
+  /// lines start 6 columns deeper. No newline follows the last line.
+  void printSynopsis(llvm::raw_ostream &os, unsigned indent = 0) const;
 
 private:
   struct Option {

@@ -88,8 +88,9 @@ void korvi::tool::printSubcommandHelp(const Subcommand &subcommand,
 }
 
 void korvi::tool::printSubcommandSynopsis(const Subcommand &subcommand,
-                                          llvm::raw_ostream &os) {
+                                          llvm::raw_ostream &os,
+                                          unsigned indent) {
   SubcommandInvocation invocation(subcommand);
   subcommand.run(invocation);
-  invocation.getParser().printSynopsis(os);
+  invocation.getParser().printSynopsis(os, indent);
 }

@@ -96,9 +96,10 @@ int runSubcommand(const Subcommand &subcommand,
 void printSubcommandHelp(const Subcommand &subcommand, llvm::raw_ostream &os);
 
 /// Prints the synopsis of `subcommand`: its name, its options and its
-/// positional arguments (`ArgumentParser::printSynopsis`).
+/// positional arguments, wrapped as `ArgumentParser::printSynopsis` wraps
+/// them after a first line indented by `indent`.
 void printSubcommandSynopsis(const Subcommand &subcommand,
-                             llvm::raw_ostream &os);
+                             llvm::raw_ostream &os, unsigned indent = 0);
 
 } // namespace korvi::tool
 
