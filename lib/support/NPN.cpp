@@ -13,6 +13,7 @@
 #include "korvi/support/TruthTable.h"
 
 #include "TruthTableReference.h"
+#include "TruthTableWords.h"
 
 #include "llvm/ADT/BitVector.h"
 #include "llvm/ADT/STLExtras.h"
@@ -24,6 +25,7 @@
 #include <tuple>
 
 using namespace korvi;
+using korvi::detail::deltaSwap;
 using llvm::APInt;
 using llvm::ArrayRef;
 using llvm::SmallVector;
@@ -62,13 +64,6 @@ bool isBetterNegation(unsigned inputNegation, unsigned outputNegation,
   return inputNegation < best.inputNegation ||
          (inputNegation == best.inputNegation &&
           outputNegation < best.outputNegation);
-}
-
-/// Exchanges the bits of `word` selected by `mask` with those `shift` places
-/// above them.
-uint64_t deltaSwap(uint64_t word, uint64_t mask, unsigned shift) {
-  uint64_t diff = (word ^ (word >> shift)) & mask;
-  return word ^ diff ^ (diff << shift);
 }
 
 /// The canonical-form search on a table of at most 64 bits held in one word.

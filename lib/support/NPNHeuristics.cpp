@@ -25,18 +25,12 @@
 #include <algorithm>
 
 using namespace korvi;
+using korvi::detail::deltaSwap;
 using korvi::detail::kVarMasks;
 using llvm::APInt;
 using llvm::SmallVector;
 
 namespace {
-/// Exchanges the bits of `word` selected by `mask` with those `shift` places
-/// above them.
-uint64_t deltaSwap(uint64_t word, uint64_t mask, unsigned shift) {
-  uint64_t diff = (word ^ (word >> shift)) & mask;
-  return word ^ diff ^ (diff << shift);
-}
-
 /// The moves on a table of at most six inputs, held in one word whose bits
 /// above 2^numInputs are zero.
 class WordMoves {
@@ -202,26 +196,25 @@ NPNClass flipSwap(const APInt &bits, unsigned numInputs) {
   Moves moves(numInputs);
   State<Moves> current{moves.makeTable(bits), {}};
   typename Moves::Table candidate = current.table;
+  // Keeps the negation of `input` or its exchange with `input + 1` if that
+  // makes the table smaller.
+  auto tryMove = [&](bool swap, unsigned input) {
+    candidate = current.table;
+    swap ? Moves::swapAdjacent(candidate, input)
+         : Moves::flipInput(candidate, input);
+    if (!moves.isSmaller(candidate, current.table))
+      return false;
+    std::swap(current.table, candidate);
+    swap ? current.transformation.swapAdjacent(input)
+         : current.transformation.flipInput(input);
+    return true;
+  };
   for (bool improved = true; improved;) {
     improved = false;
-    for (unsigned input = 0; input != numInputs; ++input) {
-      candidate = current.table;
-      Moves::flipInput(candidate, input);
-      if (moves.isSmaller(candidate, current.table)) {
-        std::swap(current.table, candidate);
-        current.transformation.flipInput(input);
-        improved = true;
-      }
-    }
-    for (unsigned input = 0; input + 1 < numInputs; ++input) {
-      candidate = current.table;
-      Moves::swapAdjacent(candidate, input);
-      if (moves.isSmaller(candidate, current.table)) {
-        std::swap(current.table, candidate);
-        current.transformation.swapAdjacent(input);
-        improved = true;
-      }
-    }
+    for (unsigned input = 0; input != numInputs; ++input)
+      improved |= tryMove(/*swap=*/false, input);
+    for (unsigned input = 0; input + 1 < numInputs; ++input)
+      improved |= tryMove(/*swap=*/true, input);
   }
   return makeClass(moves, current, numInputs);
 }

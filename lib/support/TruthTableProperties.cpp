@@ -45,9 +45,8 @@ uint64_t swapDifference(uint64_t word, unsigned i, unsigned j) {
 
 /// Exchanges x_i and x_j (i < j) in a one-word table.
 uint64_t swapVariables(uint64_t word, unsigned i, unsigned j) {
-  unsigned shift = (1U << j) - (1U << i);
-  uint64_t diff = ((word >> shift) ^ word) & kVarMasks[1][i] & kVarMasks[0][j];
-  return word ^ diff ^ (diff << shift);
+  return detail::deltaSwap(word, kVarMasks[1][i] & kVarMasks[0][j],
+                           (1U << j) - (1U << i));
 }
 } // namespace
 

@@ -5,7 +5,8 @@
 // SPDX-License-Identifier: Apache-2.0 WITH LLVM-exception
 //
 // The variable masks of tables of at most six variables, which fit one 64-bit
-// word. Shared by the truth-table, NPN and ISOP sources; not installed.
+// word, and the bit exchange that negates and permutes their variables.
+// Shared by the truth-table, NPN and ISOP sources; not installed.
 //
 //===----------------------------------------------------------------------===//
 
@@ -24,6 +25,15 @@ inline constexpr uint64_t kVarMasks[2][6] = {
      0x00FF00FF00FF00FFULL, 0x0000FFFF0000FFFFULL, 0x00000000FFFFFFFFULL},
     {0xAAAAAAAAAAAAAAAAULL, 0xCCCCCCCCCCCCCCCCULL, 0xF0F0F0F0F0F0F0F0ULL,
      0xFF00FF00FF00FF00ULL, 0xFFFF0000FFFF0000ULL, 0xFFFFFFFF00000000ULL}};
+
+/// Exchanges the bits of `word` selected by `mask` with those `shift` places
+/// above them. With the mask of NOT x_v and shift 2^v it negates x_v; with the
+/// mask of x_i AND NOT x_j and shift 2^j - 2^i (i < j) it exchanges x_i and
+/// x_j.
+inline uint64_t deltaSwap(uint64_t word, uint64_t mask, unsigned shift) {
+  uint64_t diff = (word ^ (word >> shift)) & mask;
+  return word ^ diff ^ (diff << shift);
+}
 
 } // namespace korvi::detail
 
