@@ -9,9 +9,10 @@
 #include "korvi/support/AttributeParsing.h"
 #include "korvi/support/TextParseError.h"
 
+#include "IRTestSupport.h"
+
 #include "mlir/IR/Builders.h"
 #include "mlir/IR/BuiltinAttributes.h"
-#include "mlir/IR/Diagnostics.h"
 #include "mlir/IR/MLIRContext.h"
 #include "llvm/ADT/StringExtras.h"
 
@@ -40,11 +41,7 @@ getFailure(llvm::Expected<mlir::Attribute> result) {
 
 TEST(AttributeParsingTest, ParsesTheWholeTextQuietly) {
   mlir::MLIRContext context;
-  unsigned reported = 0;
-  mlir::ScopedDiagnosticHandler count(&context, [&](mlir::Diagnostic &) {
-    ++reported;
-    return mlir::success();
-  });
+  korvi::test::DiagnosticCollector diagnostics(&context);
   llvm::Expected<mlir::Attribute> attr =
       parseAttributeWithNestingLimits(&context, "{a = [1, \"x\"], b = unit}");
   ASSERT_TRUE(bool(attr)) << llvm::toString(attr.takeError());
@@ -60,7 +57,7 @@ TEST(AttributeParsingTest, ParsesTheWholeTextQuietly) {
       getFailure(parseAttributeWithNestingLimits(&context, "[1] 2")).first, 4u);
   EXPECT_EQ(getFailure(parseAttributeWithNestingLimits(&context, "")).first,
             0u);
-  EXPECT_EQ(reported, 0u);
+  EXPECT_TRUE(diagnostics.empty());
 }
 
 /// A construct that the limits bound, as its tokens for a size.
