@@ -9,22 +9,65 @@
 // read must print in every power-of-two radix that can represent it, and the
 // printed digits must read back to the same bits. A fully known value must
 // print in decimal as APInt prints it, long ones by divide and conquer, and
-// read back from those digits.
+// read back from those digits. Its `$display` forms must hold one digit per
+// group of bits, the `0`-flag forms must be the full forms without their
+// leading zeros, and the decimal of a fully known value must be its digits.
 //
 //===----------------------------------------------------------------------===//
 
 #include "korvi/support/FVInt.h"
+#include "korvi/support/FVIntDisplay.h"
 
 #include "llvm/ADT/SmallString.h"
 #include "llvm/Support/ErrorHandling.h"
+#include "llvm/Support/raw_ostream.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <utility>
 
 using korvi::FVInt;
 
 namespace {
+/// `value` as `printDisplayForm` writes it.
+std::string display(const FVInt &value, bool isSigned,
+                    korvi::DisplayRadix radix, bool minimumWidth) {
+  std::string text;
+  llvm::raw_string_ostream os(text);
+  korvi::printDisplayForm(os, value, isSigned, radix, minimumWidth);
+  return text;
+}
+
+/// Checks the display forms of `value` against each other.
+void checkDisplayForms(const FVInt &value, bool isSigned) {
+  using korvi::DisplayRadix;
+  for (auto [radix, bitsPerDigit] :
+       {std::pair(DisplayRadix::Binary, 1u), std::pair(DisplayRadix::Octal, 3u),
+        std::pair(DisplayRadix::Hexadecimal, 4u)}) {
+    std::string full = display(value, isSigned, radix, false);
+    unsigned width = std::max(value.getBitWidth(), 1u);
+    if (full.size() != (width + bitsPerDigit - 1) / bitsPerDigit)
+      llvm::report_fatal_error("display digits miss a group of bits");
+    llvm::StringRef stripped = llvm::StringRef(full).ltrim('0');
+    if (stripped.empty())
+      stripped = "0";
+    if (display(value, isSigned, radix, true) != stripped)
+      llvm::report_fatal_error("the 0 flag kept or dropped other digits");
+  }
+  std::string decimal = display(value, isSigned, DisplayRadix::Decimal, true);
+  if (llvm::StringRef(display(value, isSigned, DisplayRadix::Decimal, false))
+          .ltrim(' ') != decimal)
+    llvm::report_fatal_error("the decimal field holds other text");
+  if (!value.hasUnknown() && !isSigned && value.getBitWidth() > 0) {
+    llvm::SmallString<64> digits;
+    value.tryToString(digits, 10, /*upperCase=*/false);
+    if (decimal != digits)
+      llvm::report_fatal_error("display decimal differs from the digits");
+  }
+}
+
 /// Returns `value` zero-extended to `width` bits, which is at least its own.
 FVInt widen(const FVInt &value, unsigned width) {
   return value.getBitWidth() == width ? value : value.zext(width);
@@ -53,6 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (widen(*value, width) != widen(*reread, width))
       llvm::report_fatal_error("printed digits read back to other bits");
   }
+  checkDisplayForms(*value, /*isSigned=*/upperCase);
   if (!value->hasUnknown()) {
     llvm::SmallString<64> digits, expected;
     value->tryToString(digits, 10, upperCase);
