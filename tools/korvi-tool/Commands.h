@@ -18,28 +18,26 @@
 
 namespace korvi::tool {
 
-/// `options TEXT`: prints the canonical option string of TEXT.
+// What each takes is in its declaration, which the help prints.
+
+/// `options`: prints the canonical form of a lowering option string.
 extern const Subcommand kOptionsSubcommand;
-/// `pretty [--margin N] FILE`: lays out a small token language.
+/// `pretty`: lays out a small token language within a margin.
 extern const Subcommand kPrettySubcommand;
-/// `npn --inputs N [--outputs M] [--heuristic H] HEX`: prints the NPN
-/// canonical form, or a semi-canonical one.
+/// `npn`: prints a truth table's NPN canonical form, or a semi-canonical one.
 extern const Subcommand kNPNSubcommand;
-/// `isop --inputs N [--dc HEX] [--pla] HEX`: prints an irredundant sum of
-/// products.
+/// `isop`: prints an irredundant sum of products of a truth table.
 extern const Subcommand kISOPSubcommand;
-/// `properties --inputs N HEX`: prints a truth table's support, symmetries
-/// and unateness.
+/// `properties`: prints a truth table's support, symmetries and unateness.
 extern const Subcommand kPropertiesSubcommand;
-/// `sat [--assume LITS] [--solver S] [--conflicts N] FILE`: solves a DIMACS
-/// CNF formula.
+/// `sat`: solves a DIMACS CNF formula.
 extern const Subcommand kSATSubcommand;
-/// `fvint [--file FILE] [--radix bin|hex|dec] [EXPRESSION]`: evaluates
-/// constant SystemVerilog expressions over four-valued literals.
+/// `fvint`: evaluates constant SystemVerilog expressions over four-valued
+/// literals.
 extern const Subcommand kFVIntSubcommand;
-/// `json-to-attr FILE`: prints the attribute a JSON document converts to.
+/// `json-to-attr`: prints the attribute a JSON document converts to.
 extern const Subcommand kJSONToAttrSubcommand;
-/// `attr-to-json [--file FILE] [ATTRIBUTE]`: prints an attribute's JSON form.
+/// `attr-to-json`: prints an attribute's JSON form.
 extern const Subcommand kAttrToJSONSubcommand;
 
 } // namespace korvi::tool
