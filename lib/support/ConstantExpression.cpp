@@ -32,13 +32,51 @@ namespace {
 /// The width of an unsized literal whose digits fit in it.
 constexpr unsigned kUnsizedWidth = 32;
 
-/// The operator tokens, longest first so that the first match is the
-/// longest.
-constexpr StringRef kOperators[] = {
-    "===", "!==", "==?", "!=?", "<<<", ">>>", "==", "!=", "<<", ">>",
-    "<=",  ">=",  "&&",  "||",  "**",  "~&",  "~|", "~^", "^~", "+",
-    "-",   "*",   "/",   "%",   "&",   "|",   "^",  "~",  "!",  "<",
-    ">",   "?",   ":",   "(",   ")",   "{",   "}",  ","};
+/// The length of the longest operator token at the start of `rest`, which
+/// is not empty, or 0 when none starts there. The tokens are === !== ==? !=?
+/// <<< >>> == != << >> <= >= && || ** ~& ~| ~^ ^~ and the single characters
+/// + - * / % & | ^ ~ ! < > ? : ( ) { } and ','.
+size_t getOperatorLength(StringRef rest) {
+  char second = rest.size() > 1 ? rest[1] : '\0';
+  char third = rest.size() > 2 ? rest[2] : '\0';
+  switch (rest[0]) {
+  case '=':
+    if (second != '=')
+      return 0;
+    return third == '=' || third == '?' ? 3 : 2;
+  case '!':
+    if (second != '=')
+      return 1;
+    return third == '=' || third == '?' ? 3 : 2;
+  case '<':
+  case '>':
+    if (second == rest[0])
+      return third == rest[0] ? 3 : 2;
+    return second == '=' ? 2 : 1;
+  case '&':
+  case '|':
+  case '*':
+    return second == rest[0] ? 2 : 1;
+  case '~':
+    return second == '&' || second == '|' || second == '^' ? 2 : 1;
+  case '^':
+    return second == '~' ? 2 : 1;
+  case '+':
+  case '-':
+  case '/':
+  case '%':
+  case '?':
+  case ':':
+  case '(':
+  case ')':
+  case '{':
+  case '}':
+  case ',':
+    return 1;
+  default:
+    return 0;
+  }
+}
 
 struct BinaryOperator {
   Op op;
@@ -271,15 +309,10 @@ bool Parser::lex() {
     pos = end;
     return true;
   }
-  // Comparing the first character first keeps the lexer from calling
-  // memcmp for every operator of the table.
-  StringRef rest = text.substr(pos);
-  for (StringRef op : kOperators) {
-    if (op.front() == c && rest.starts_with(op)) {
-      current = {Token::Operator, text.substr(pos, op.size())};
-      pos += op.size();
-      return true;
-    }
+  if (size_t length = getOperatorLength(text.substr(pos))) {
+    current = {Token::Operator, text.substr(pos, length)};
+    pos += length;
+    return true;
   }
   emitError(locAt(text.substr(pos)),
             "unexpected character '" + text.substr(pos, 1) + "'");
