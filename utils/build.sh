@@ -19,7 +19,12 @@ read -r -a targets <<<"${KORVI_BUILD_TARGETS:-}"
 # current x86-64 core: the two tools alone, and everything (the library, the
 # tools, the tests and the benchmarks).
 if [ ${#targets[@]} -gt 0 ]; then
-  what="${targets[*]}"
+  what=${targets[0]}
+  for (( i = 1; i < ${#targets[@]}; i++ )); do
+    separator=", "
+    [ "$i" -eq $(( ${#targets[@]} - 1 )) ] && separator=" and "
+    what+="$separator${targets[i]}"
+  done
   cpu_seconds=120
 else
   what="the library, korvi-opt, korvi-tool, the tests and the benchmarks"
