@@ -20,6 +20,8 @@
 #include "llvm/ADT/STLExtras.h"
 #include "llvm/Support/SMTAPI.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <malloc.h>
 #include <random>
@@ -528,6 +530,74 @@ void BM_LongClause_Cadical(benchmark::State &state) {
     benchmark::DoNotOptimize(loadCadical(longClause())->solve());
 }
 BENCHMARK(BM_LongClause_Cadical)->Unit(benchmark::kMillisecond);
+
+/// `pigeons` pigeons in `holes` holes; pigeon p sits in hole h when variable
+/// p * holes + h + 1 is true.
+Formula makePigeonhole(int pigeons, int holes) {
+  auto hole = [&](int p, int h) { return p * holes + h + 1; };
+  Formula formula{pigeons * holes, {}};
+  for (int p = 0; p < pigeons; ++p) {
+    Clause somewhere;
+    for (int h = 0; h < holes; ++h)
+      somewhere.push_back(hole(p, h));
+    formula.clauses.push_back(somewhere);
+  }
+  for (int h = 0; h < holes; ++h)
+    for (int p = 0; p < pigeons; ++p)
+      for (int q = p + 1; q < pigeons; ++q)
+        formula.clauses.push_back({-hole(p, h), -hole(q, h)});
+  return formula;
+}
+
+// How long a hard solve (eleven pigeons in ten holes, seconds of search) runs
+// on once its terminate callback starts asking it to stop, 20 ms in: the
+// counter latency_ms is the longest of the iterations.
+void BM_TerminateLatency_Cadical(benchmark::State &state) {
+  using Clock = std::chrono::steady_clock;
+  static const Formula formula = makePigeonhole(11, 10);
+  double worst = 0;
+  for (auto _ : state) {
+    auto solver = loadLayer(formula, createCadical);
+    Clock::time_point askFrom = Clock::now() + std::chrono::milliseconds(20);
+    solver->setTerminateCallback([&] { return Clock::now() >= askFrom; });
+    benchmark::DoNotOptimize(solver->solve());
+    std::chrono::duration<double, std::milli> latency = Clock::now() - askFrom;
+    worst = std::max(worst, latency.count());
+  }
+  state.counters["latency_ms"] = worst;
+}
+BENCHMARK(BM_TerminateLatency_Cadical)->Unit(benchmark::kMillisecond);
+
+// Incremental solves under 12 random assumptions each, most of them
+// unsatisfiable, without (0) and with (1) reading `failed` for every
+// assumption after each solve: reading the core should cost nothing
+// measurable.
+void BM_FailedAssumptions_Cadical(benchmark::State &state) {
+  static const Formula formula = makeRandom3SAT(200, 4.0, 5);
+  bool readCore = state.range(0);
+  for (auto _ : state) {
+    auto solver = loadLayer(formula, createCadical);
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> variable(1, 200), coin(0, 1);
+    int numFailed = 0;
+    for (int round = 0; round < 100; ++round) {
+      std::vector<int> assumptions;
+      for (int i = 0; i < 12; ++i) {
+        int v = variable(random);
+        assumptions.push_back(coin(random) ? v : -v);
+      }
+      if (solver->solve(assumptions) == IncrementalSATSolver::kUnsatisfiable &&
+          readCore)
+        for (int literal : assumptions)
+          numFailed += solver->failed(literal);
+    }
+    benchmark::DoNotOptimize(numFailed);
+  }
+}
+BENCHMARK(BM_FailedAssumptions_Cadical)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 #endif
 
 } // namespace

@@ -29,7 +29,7 @@ import time
 # Importing the generators must not leave byte code in the source tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                "..", "test", "SAT"))
+                                "..", "test", "SATSolver"))
 from cnf import pigeonhole, random_3sat, write_dimacs  # noqa: E402
 
 SAT, UNSAT = 10, 20

@@ -40,7 +40,14 @@ namespace {
 /// change pops it.
 class Z3SATSolver : public IncrementalSATSolver {
 public:
-  Z3SATSolver() : solver(llvm::CreateZ3Solver()) {}
+  Z3SATSolver() : solver(llvm::CreateZ3Solver()) {
+    // Relevancy propagation helps Z3 with rich terms, not with clauses, and
+    // it spends time on a long clause's tree of ORs: a 16,384-literal clause
+    // was read and solved in 720 ms with it and in 129 ms without, and no
+    // file got slower (bench/z3-relevancy.py compares the settings file by
+    // file).
+    solver->setUnsignedParam("relevancy", 0);
+  }
   ~Z3SATSolver() override { closeSolveScope(); }
 
   void add(int literal) override;
