@@ -244,7 +244,9 @@ int runSATCommand(SubcommandInvocation &invocation) {
     options.configuration = getConfiguration(configName);
     options.seed = seed.value_or(0);
     solver = createCadicalSATSolver(options);
-    solverName = "cadical";
+    if (!solver)
+      return parser.usageError("'--config' and '--seed' tune cadical, which "
+                               "this korvi-tool is built without");
   } else if (solverName == "z3") {
     solver = createZ3SATSolver();
   } else if (solverName == "cadical") {
