@@ -249,41 +249,25 @@ void PrettyPrinter::rebaseIfNeeded() {
 // TokenStringSaver
 //===----------------------------------------------------------------------===//
 
-void TokenTextStore::add(Token token) {
-  printer.add(token);
-  ++numAdded;
-  // Tokens numbered below this one have been printed.
-  uint64_t firstBuffered = numAdded - printer.getNumBufferedTokens();
-  size_t freed = 0;
-  while (freed != blocks.size() && blocks[freed].lastToken < firstBuffered)
-    ++freed;
-  if (freed == 0)
-    return;
-  for (Block &block : llvm::make_range(blocks.begin(), blocks.begin() + freed))
-    if (block.capacity == kBlockSize)
-      spare = std::move(block.data);
-  blocks.erase(blocks.begin(), blocks.begin() + freed);
+void TokenTextStore::startBlock(size_t size) {
+  Block block;
+  block.capacity = std::max(kBlockSize, size);
+  if (block.capacity == kBlockSize && spare)
+    block.data = std::move(spare);
+  else
+    block.data.reset(new char[block.capacity]);
+  blocks.push_back(std::move(block));
 }
 
-void TokenTextStore::addString(llvm::StringRef text) {
-  if (blocks.empty() ||
-      blocks.back().capacity - blocks.back().used < text.size()) {
-    Block block;
-    block.capacity = std::max(kBlockSize, text.size());
-    if (block.capacity == kBlockSize && spare)
-      block.data = std::move(spare);
-    else
-      block.data.reset(new char[block.capacity]);
-    blocks.push_back(std::move(block));
+void TokenTextStore::releasePrinted() {
+  uint64_t firstBuffered = numAdded - printer.getNumBufferedTokens();
+  size_t freed = 0;
+  while (freed != blocks.size() && blocks[freed].lastToken < firstBuffered) {
+    if (blocks[freed].capacity == kBlockSize)
+      spare = std::move(blocks[freed].data);
+    ++freed;
   }
-  Block &block = blocks.back();
-  char *copy = block.data.get() + block.used;
-  if (!text.empty())
-    std::memcpy(copy, text.data(), text.size());
-  block.used += text.size();
-  // The token about to be added is number `numAdded` (counting from 0).
-  block.lastToken = numAdded;
-  add(Token::makeString({copy, text.size()}));
+  blocks.erase(blocks.begin(), blocks.begin() + freed);
 }
 
 size_t TokenTextStore::getNumBytesHeld() const {

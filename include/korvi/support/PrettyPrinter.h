@@ -547,10 +547,29 @@ public:
   /// Adds `token` to the printer, then frees the texts of the tokens that it
   /// has printed. A `String` token's text must outlive its printing, as for
   /// the printer itself (static text such as that of `detail::emitNBSP`).
-  void add(Token token);
+  void add(Token token) {
+    printer.add(token);
+    ++numAdded;
+    // Tokens numbered below the first buffered one have been printed.
+    if (!blocks.empty() &&
+        blocks.front().lastToken < numAdded - printer.getNumBufferedTokens())
+      releasePrinted();
+  }
   /// Adds a `String` token over a copy of `text` (at most 2^30 bytes), owned
   /// by the store until the printer has printed it.
-  void addString(llvm::StringRef text);
+  void addString(llvm::StringRef text) {
+    if (blocks.empty() ||
+        blocks.back().capacity - blocks.back().used < text.size())
+      startBlock(text.size());
+    Block &block = blocks.back();
+    char *copy = block.data.get() + block.used;
+    if (!text.empty())
+      std::memcpy(copy, text.data(), text.size());
+    block.used += text.size();
+    // The token about to be added is number `numAdded`, counting from 0.
+    block.lastToken = numAdded;
+    add(Token::makeString({copy, text.size()}));
+  }
 
   /// How many bytes of blocks the store holds; for measuring.
   size_t getNumBytesHeld() const;
@@ -562,6 +581,11 @@ private:
     /// The number of the last token whose text lies in the block.
     uint64_t lastToken = 0;
   };
+
+  /// Appends a block with room for `size` bytes.
+  void startBlock(size_t size);
+  /// Frees the blocks whose texts have all been printed.
+  void releasePrinted();
 
   PrettyPrinter &printer;
   /// The number of tokens added so far.
