@@ -8,9 +8,10 @@ the installed library with -I, -L and -lKORVIIPASIR alone, and with
 bench/ipasir-ccadical-glue.c over Debian's libcadical.a. Then runs both on the
 same workloads, alternating, and prints for each the fastest and the median
 time from ipasir_init to ipasir_release, the ratio of the fastest times, and
-whether the two agreed on the answers and the number of solves. Also prints the share of a core
-search spent in ipasir_failed, how long the termination callback takes to
-stop a hard solve, the start-up time of each program, and the core count.
+whether the two agreed on the answers and the number of solves. Also prints
+the time spent adding clauses, the share of a core search spent in
+ipasir_failed, how long the termination callback takes to stop a hard solve,
+the start-up time of each program, and the core count.
 
 usage: bench/ipasir-vs-ccadical.py [BUILD_DIR] [--repetitions N]
 """
@@ -35,6 +36,7 @@ WORKLOADS = [
     ("core", "200 1200 1"),
     ("core", "250 1500 2"),
     ("terminate", "12 100 5"),
+    ("terminate-random", "200000 300 5"),
 ]
 
 
@@ -110,13 +112,17 @@ def main():
                   f"{statistics.median(times['glue']):>8.1f}ms"
                   f"{ratio:>7.3f}x  {agree}")
             for name in names:
+                if workload == "load":
+                    adds = [float(f["add_ms"]) for f in runs[name]]
+                    print(f"  {name}: adding the clauses takes "
+                          f"{min(adds):.1f} ms (fastest)")
                 if workload == "core":
                     shares = [float(f["failed_ms"]) / float(f["solve_ms"])
                               for f in runs[name]]
                     print(f"  {name}: ipasir_failed takes "
                           f"{100 * statistics.median(shares):.3f}% of the "
                           f"solve time (median)")
-                if workload == "terminate":
+                if workload.startswith("terminate"):
                     latencies = [float(f["max_latency_ms"]) for f in runs[name]]
                     print(f"  {name}: a solve stops at most "
                           f"{max(latencies):.3f} ms after the callback asks "

@@ -17,9 +17,9 @@
 |* where A sums up the answers (equal for two correct libraries) and T is     *|
 |* the time from ipasir_init to ipasir_release. The workloads:                *|
 |*                                                                            *|
-|*   load VARS CLAUSES SEED       add a random 3-SAT formula and solve it     *|
-|*                                once under assumptions that make it         *|
-|*                                trivial: the cost of ipasir_add             *|
+|*   load VARS CLAUSES SEED       add a large random 3-SAT formula below      *|
+|*                                the threshold and solve it once; also       *|
+|*                                prints the time until the last ipasir_add   *|
 |*   bmc BITS DEPTH SEED          a bounded unrolling of a random circuit     *|
 |*                                with registers, adding each step's          *|
 |*                                clauses between solves and solving whether  *|
@@ -37,6 +37,8 @@
 |*                                solve; prints the largest and the median    *|
 |*                                time from the callback's first nonzero      *|
 |*                                answer to the return of ipasir_solve        *|
+|*   terminate-random VARS MS REPEATS  the same on random 3-SAT at the        *|
+|*                                threshold, where simplification runs too    *|
 |*                                                                            *|
 \*===----------------------------------------------------------------------===*/
 
@@ -98,13 +100,11 @@ static void runLoad(int numVariables, int numClauses) {
   double start = nowMilliseconds();
   void *solver = ipasir_init();
   addClauses3(solver, literals, numClauses);
-  /* A fresh variable forced by an assumption: solving stays trivial as long
-   * as the formula is, which random 3-SAT below the threshold is. */
-  ipasir_assume(solver, numVariables + 1);
+  double added = nowMilliseconds();
   int answer = ipasir_solve(solver);
   ipasir_release(solver);
-  printf("load answer=%d solves=1 ms=%.3f\n", answer,
-         nowMilliseconds() - start);
+  printf("load answer=%d solves=1 ms=%.3f add_ms=%.3f\n", answer,
+         nowMilliseconds() - start, added - start);
   free(literals);
 }
 
@@ -327,8 +327,32 @@ static int compareDoubles(const void *a, const void *b) {
   return x < y ? -1 : x > y;
 }
 
-static void runTermination(int holes, double milliseconds, int repeats) {
+/* Solves `repeats` times, each solve stopped by the termination callback
+ * `milliseconds` into it, then releases `solver`, created at `start`. */
+static void stopSolves(const char *workload, void *solver, double start,
+                       double milliseconds, int repeats) {
   double *latencies = checkedMalloc(sizeof(double) * (size_t)repeats);
+  Deadline deadline = {0, 0, 0};
+  ipasir_set_terminate(solver, &deadline, stopAtDeadline);
+  long answer = 0;
+  for (int i = 0; i < repeats; ++i) {
+    deadline.deadline = nowMilliseconds() + milliseconds;
+    deadline.stoppedAt = 0;
+    answer += ipasir_solve(solver);
+    double end = nowMilliseconds();
+    latencies[i] = deadline.stoppedAt ? end - deadline.stoppedAt : -1;
+  }
+  ipasir_release(solver);
+  double elapsed = nowMilliseconds() - start;
+  qsort(latencies, (size_t)repeats, sizeof(double), compareDoubles);
+  printf("%s answer=%ld solves=%d ms=%.3f max_latency_ms=%.3f "
+         "median_latency_ms=%.3f calls_per_ms=%.1f\n",
+         workload, answer, repeats, elapsed, latencies[repeats - 1],
+         latencies[repeats / 2], (double)deadline.calls / elapsed);
+  free(latencies);
+}
+
+static void runTermination(int holes, double milliseconds, int repeats) {
   double start = nowMilliseconds();
   void *solver = ipasir_init();
   for (int pigeon = 0; pigeon <= holes; ++pigeon) {
@@ -343,29 +367,27 @@ static void runTermination(int holes, double milliseconds, int repeats) {
         ipasir_add(solver, -(second * holes + hole + 1));
         ipasir_add(solver, 0);
       }
-  Deadline deadline = {0, 0, 0};
-  ipasir_set_terminate(solver, &deadline, stopAtDeadline);
-  long answer = 0;
-  for (int i = 0; i < repeats; ++i) {
-    deadline.deadline = nowMilliseconds() + milliseconds;
-    deadline.stoppedAt = 0;
-    answer += ipasir_solve(solver);
-    double end = nowMilliseconds();
-    latencies[i] = deadline.stoppedAt ? end - deadline.stoppedAt : -1;
-  }
-  ipasir_release(solver);
-  double elapsed = nowMilliseconds() - start;
-  qsort(latencies, (size_t)repeats, sizeof(double), compareDoubles);
-  printf("terminate answer=%ld solves=%d ms=%.3f max_latency_ms=%.3f "
-         "median_latency_ms=%.3f calls_per_ms=%.1f\n",
-         answer, repeats, elapsed, latencies[repeats - 1],
-         latencies[repeats / 2], (double)deadline.calls / elapsed);
-  free(latencies);
+  stopSolves("terminate", solver, start, milliseconds, repeats);
+}
+
+/* The same on a large random 3-SAT formula at the threshold, where CaDiCaL
+ * also spends its time simplifying between searches. */
+static void runRandomTermination(int numVariables, double milliseconds,
+                                 int repeats) {
+  int numClauses = (int)(4.26 * numVariables);
+  int32_t *literals = makeRandom3SAT(numVariables, numClauses);
+  double start = nowMilliseconds();
+  void *solver = ipasir_init();
+  addClauses3(solver, literals, numClauses);
+  free(literals);
+  stopSolves("terminate-random", solver, start, milliseconds, repeats);
 }
 
 int main(int argc, char **argv) {
   if (argc != 5) {
-    fprintf(stderr, "usage: %s load|backbone|bmc|core|terminate A B C\n",
+    fprintf(stderr,
+            "usage: %s load|backbone|bmc|core|terminate|terminate-random "
+            "A B C\n",
             argv[0]);
     return 2;
   }
@@ -382,6 +404,8 @@ int main(int argc, char **argv) {
     runCores(a, b);
   else if (strcmp(workload, "terminate") == 0)
     runTermination(a, b, c);
+  else if (strcmp(workload, "terminate-random") == 0)
+    runRandomTermination(a, b, c);
   else {
     fprintf(stderr, "%s: no workload '%s'\n", argv[0], workload);
     return 2;
