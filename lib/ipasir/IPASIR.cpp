@@ -31,6 +31,9 @@ struct IPASIRSolver {
   State state = State::Input;
   /// Set while `ipasir_solve` runs, so that calls from a callback are caught.
   bool solving = false;
+  /// The literals of the clause under construction, handed to the backend
+  /// whole when it is closed (cheaper than a call into it per literal).
+  llvm::SmallVector<int, 16> clause;
   /// The last learnt clause with its terminating 0, handed to the learn
   /// callback; kept here so that its storage is reused.
   llvm::SmallVector<int32_t, 16> learntClause;
@@ -75,7 +78,12 @@ void ipasir_add(void *handle, int32_t lit_or_zero) {
   IPASIRSolver &solver = unwrap(handle);
   assert(lit_or_zero != INT32_MIN && "ipasir_add of INT32_MIN");
   solver.state = IPASIRSolver::State::Input;
-  solver.backend->add(lit_or_zero);
+  if (lit_or_zero != 0) {
+    solver.clause.push_back(lit_or_zero);
+    return;
+  }
+  solver.backend->addClause(solver.clause);
+  solver.clause.clear();
 }
 
 void ipasir_assume(void *handle, int32_t lit) {
