@@ -6,9 +6,9 @@ Installs the build tree into a temporary prefix, builds the IPASIR application
 bench/ipasir-workloads.c twice with the C compiler (CC, default cc): against
 the installed library with -I, -L and -lKORVIIPASIR alone, and with
 bench/ipasir-ccadical-glue.c over Debian's libcadical.a. Then runs both on the
-same workloads, alternating, and prints for each the fastest and the median
-time from ipasir_init to ipasir_release, the ratio of the fastest times, and
-whether the two agreed on the answers and the number of solves. Also prints
+same workloads, alternating, and prints for each the fastest processor time
+and wall-clock time from ipasir_init to the end, their ratios, and whether the
+two agreed on the answers and the number of solves. Also prints
 the time spent adding clauses, the share of a core search spent in
 ipasir_failed, how long the termination callback takes to stop a hard solve,
 the start-up time of each program, and the core count.
@@ -87,8 +87,10 @@ def main():
         print(f"nproc {len(os.sched_getaffinity(0))}, "
               f"load average {os.getloadavg()[0]:.1f}, "
               f"{args.repetitions} runs each, alternating")
-        print(f"{'workload':<26}{'korvi min':>11}{'glue min':>10}"
-              f"{'korvi med':>11}{'glue med':>10}{'ratio':>8}  answers")
+        print("processor time (the fastest of the runs) and its ratio, then "
+              "wall-clock time")
+        print(f"{'workload':<32}{'korvi cpu':>10}{'glue cpu':>10}{'ratio':>8}"
+              f"{'korvi wall':>12}{'glue wall':>11}{'ratio':>8}  answers")
         status = 0
         for workload, arguments in WORKLOADS:
             runs = {name: [] for name in names}
@@ -98,19 +100,20 @@ def main():
                     fields, _ = measure(programs[name], workload, arguments,
                                         env)
                     runs[name].append(fields)
-            times = {name: [float(f["ms"]) for f in runs[name]]
-                     for name in names}
+            cpu = {name: min(float(f["cpu_ms"]) for f in runs[name])
+                   for name in names}
+            wall = {name: min(float(f["ms"]) for f in runs[name])
+                    for name in names}
             answers = {(f["answer"], f["solves"]) for name in names
                        for f in runs[name]}
             agree = "agree" if len(answers) == 1 else "DIFFER"
             if len(answers) != 1:
                 status = 1
-            ratio = min(times["korvi"]) / min(times["glue"])
-            print(f"{workload + ' ' + arguments:<26}"
-                  f"{min(times['korvi']):>9.1f}ms{min(times['glue']):>8.1f}ms"
-                  f"{statistics.median(times['korvi']):>9.1f}ms"
-                  f"{statistics.median(times['glue']):>8.1f}ms"
-                  f"{ratio:>7.3f}x  {agree}")
+            print(f"{workload + ' ' + arguments:<32}"
+                  f"{cpu['korvi']:>8.1f}ms{cpu['glue']:>8.1f}ms"
+                  f"{cpu['korvi'] / cpu['glue']:>7.3f}x"
+                  f"{wall['korvi']:>10.1f}ms{wall['glue']:>9.1f}ms"
+                  f"{wall['korvi'] / wall['glue']:>7.3f}x  {agree}")
             for name in names:
                 if workload == "load":
                     adds = [float(f["add_ms"]) for f in runs[name]]

@@ -12,10 +12,11 @@
 |* CaDiCaL's C API and runs both on the same inputs. Each run makes its       *|
 |* formula from a fixed pseudo-random sequence and prints one line:           *|
 |*                                                                            *|
-|*   WORKLOAD answer=A solves=N ms=T [more fields]                            *|
+|*   WORKLOAD answer=A solves=N ms=T [more fields] cpu_ms=C                   *|
 |*                                                                            *|
-|* where A sums up the answers (equal for two correct libraries) and T is     *|
-|* the time from ipasir_init to ipasir_release. The workloads:                *|
+|* where A sums up the answers (equal for two correct libraries), T is the    *|
+|* wall-clock time from ipasir_init to ipasir_release and C the processor     *|
+|* time from there to the end. The workloads:                                 *|
 |*                                                                            *|
 |*   load VARS CLAUSES SEED       add a large random 3-SAT formula below      *|
 |*                                the threshold and solve it once; also       *|
@@ -55,6 +56,21 @@ static double nowMilliseconds(void) {
   struct timespec time;
   clock_gettime(CLOCK_MONOTONIC, &time);
   return (double)time.tv_sec * 1e3 + (double)time.tv_nsec / 1e6;
+}
+
+static double processMilliseconds(void) {
+  struct timespec time;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+  return (double)time.tv_sec * 1e3 + (double)time.tv_nsec / 1e6;
+}
+
+/* The processor time at the start of the workload. */
+static double processStart;
+
+/* Starts the clocks of a workload; returns the wall-clock time. */
+static double startClocks(void) {
+  processStart = processMilliseconds();
+  return nowMilliseconds();
 }
 
 static uint32_t randomState;
@@ -97,13 +113,13 @@ static void addClauses3(void *solver, const int32_t *literals, int count) {
 
 static void runLoad(int numVariables, int numClauses) {
   int32_t *literals = makeRandom3SAT(numVariables, numClauses);
-  double start = nowMilliseconds();
+  double start = startClocks();
   void *solver = ipasir_init();
   addClauses3(solver, literals, numClauses);
   double added = nowMilliseconds();
   int answer = ipasir_solve(solver);
   ipasir_release(solver);
-  printf("load answer=%d solves=1 ms=%.3f add_ms=%.3f\n", answer,
+  printf("load answer=%d solves=1 ms=%.3f add_ms=%.3f", answer,
          nowMilliseconds() - start, added - start);
   free(literals);
 }
@@ -178,7 +194,7 @@ static void addStep(void *solver, const Circuit *circuit, int k) {
 static void runBoundedUnrolling(int bits, int depth) {
   Circuit circuit = makeCircuit(bits);
   int target = bits < 24 ? bits / 2 : 12;
-  double start = nowMilliseconds();
+  double start = startClocks();
   void *solver = ipasir_init();
   int solves = 0;
   long answer = 0;
@@ -198,7 +214,7 @@ static void runBoundedUnrolling(int bits, int depth) {
       answer += k + 1;
   }
   ipasir_release(solver);
-  printf("bmc answer=%ld solves=%d ms=%.3f\n", answer, solves,
+  printf("bmc answer=%ld solves=%d ms=%.3f", answer, solves,
          nowMilliseconds() - start);
   freeCircuit(&circuit);
 }
@@ -217,7 +233,7 @@ static void runBackbone(int bits, int depth) {
   /* candidate[v]: the literal of v true in every model found so far, or 0. */
   int32_t *candidate =
       checkedMalloc(sizeof(int32_t) * (size_t)(numVariables + 1));
-  double start = nowMilliseconds();
+  double start = startClocks();
   void *solver = ipasir_init();
   for (int k = 0; k <= depth; ++k)
     addStep(solver, &circuit, k);
@@ -250,7 +266,7 @@ static void runBackbone(int bits, int depth) {
     answer = -1;
   }
   ipasir_release(solver);
-  printf("backbone answer=%ld solves=%d ms=%.3f\n", answer, solves,
+  printf("backbone answer=%ld solves=%d ms=%.3f", answer, solves,
          nowMilliseconds() - start);
   free(candidate);
   free(feedsAGate);
@@ -261,7 +277,7 @@ static void runCores(int numVariables, int numClauses) {
   int32_t *literals = makeRandom3SAT(numVariables, numClauses);
   int32_t *core = checkedMalloc(sizeof(int32_t) * (size_t)numClauses);
   double failedTime = 0, solveTime = 0;
-  double start = nowMilliseconds();
+  double start = startClocks();
   void *solver = ipasir_init();
   int coreSize = numClauses;
   for (int i = 0; i < numClauses; ++i) {
@@ -297,7 +313,7 @@ static void runCores(int numVariables, int numClauses) {
     coreSize = newSize;
   }
   ipasir_release(solver);
-  printf("core answer=%ld solves=%d ms=%.3f solve_ms=%.3f failed_ms=%.3f\n",
+  printf("core answer=%ld solves=%d ms=%.3f solve_ms=%.3f failed_ms=%.3f",
          answer, solves, nowMilliseconds() - start, solveTime, failedTime);
   free(core);
   free(literals);
@@ -346,14 +362,14 @@ static void stopSolves(const char *workload, void *solver, double start,
   double elapsed = nowMilliseconds() - start;
   qsort(latencies, (size_t)repeats, sizeof(double), compareDoubles);
   printf("%s answer=%ld solves=%d ms=%.3f max_latency_ms=%.3f "
-         "median_latency_ms=%.3f calls_per_ms=%.1f\n",
+         "median_latency_ms=%.3f calls_per_ms=%.1f",
          workload, answer, repeats, elapsed, latencies[repeats - 1],
          latencies[repeats / 2], (double)deadline.calls / elapsed);
   free(latencies);
 }
 
 static void runTermination(int holes, double milliseconds, int repeats) {
-  double start = nowMilliseconds();
+  double start = startClocks();
   void *solver = ipasir_init();
   for (int pigeon = 0; pigeon <= holes; ++pigeon) {
     for (int hole = 0; hole < holes; ++hole)
@@ -376,7 +392,7 @@ static void runRandomTermination(int numVariables, double milliseconds,
                                  int repeats) {
   int numClauses = (int)(4.26 * numVariables);
   int32_t *literals = makeRandom3SAT(numVariables, numClauses);
-  double start = nowMilliseconds();
+  double start = startClocks();
   void *solver = ipasir_init();
   addClauses3(solver, literals, numClauses);
   free(literals);
@@ -410,5 +426,6 @@ int main(int argc, char **argv) {
     fprintf(stderr, "%s: no workload '%s'\n", argv[0], workload);
     return 2;
   }
+  printf(" cpu_ms=%.3f\n", processMilliseconds() - processStart);
   return 0;
 }
