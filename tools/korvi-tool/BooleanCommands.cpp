@@ -33,9 +33,13 @@ using llvm::StringRef;
 namespace {
 /// The largest tables the subcommands accept: beyond them the searches and
 /// the ISOP output grow out of proportion. The exhaustive NPN search goes past
-/// kMaxExactNPNInputs only when asked for by name.
+/// kMaxExactNPNInputs only when asked for by name, and never past
+/// kMaxNamedExactNPNInputs: each input multiplies its time by about twice the
+/// number of inputs, from seconds at 7 inputs and a minute at 8 to a quarter
+/// of an hour at 9 and hours beyond.
 constexpr unsigned kMaxInputs = 16;
 constexpr unsigned kMaxExactNPNInputs = 6;
+constexpr unsigned kMaxNamedExactNPNInputs = 8;
 constexpr unsigned kMaxNPNOutputs = 32;
 
 /// The arguments of `npn`, `isop` and `properties`.
@@ -83,11 +87,18 @@ int runNPNCommand(SubcommandInvocation &invocation) {
   parser.addChoiceOption(
       "heuristic",
       "semi-canonical form of a single-output table by local search; exact "
-      "searches every transformation, the default up to 6 inputs",
+      "searches every transformation, up to 8 inputs and by default up to 6",
       parsed.heuristic, {"exact", "flip-swap", "sifting"});
   if (std::optional<int> exitCode = invocation.parseArguments())
     return *exitCode;
   unsigned numOutputs = parsed.numOutputs.value_or(1);
+  if (parsed.heuristic != "flip-swap" && parsed.heuristic != "sifting" &&
+      *parsed.numInputs > kMaxNamedExactNPNInputs)
+    return parser.usageError(
+        llvm::Twine(*parsed.numInputs) +
+        " inputs need --heuristic flip-swap or sifting: the exhaustive search "
+        "takes at most " +
+        llvm::Twine(kMaxNamedExactNPNInputs) + " inputs");
   if (parsed.heuristic.empty() && *parsed.numInputs > kMaxExactNPNInputs)
     return parser.usageError(
         llvm::Twine(*parsed.numInputs) +
@@ -205,9 +216,9 @@ const Subcommand korvi::tool::kNPNSubcommand = {
     "npn", "print a truth table's NPN canonical form",
     "Prints the NPN canonical form of a truth table, or with --heuristic a\n"
     "semi-canonical one: the table, the input permutation, the input "
-    "negations and the\noutput negations. Without --heuristic the exhaustive "
-    "search takes up to 6 inputs;\nthe heuristics and the search asked for by "
-    "name take up to 16.",
+    "negations\nand the output negations. Without --heuristic the exhaustive "
+    "search takes\nup to 6 inputs, and asked for by name up to 8; the "
+    "heuristics take up to 16.",
     runNPNCommand};
 
 const Subcommand korvi::tool::kISOPSubcommand = {
