@@ -26,7 +26,7 @@
 |* Each function says which states it requires. Calls outside them are        *|
 |* faults of the application; a build of the library with assertions          *|
 |* (KORVI_ENABLE_ASSERTIONS) stops on those it can check cheaply: the state,  *|
-|* zero and INT32_MIN literals, and a solve started from a callback.          *|
+|* zero and INT32_MIN literals, and calls from a callback into its solver.    *|
 |*                                                                            *|
 |* Different solvers are independent and may be used from different           *|
 |* threads; one solver is used by one thread at a time.                       *|
