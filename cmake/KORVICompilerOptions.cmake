@@ -10,9 +10,10 @@ endif()
 
 # Follow the RTTI setting of the LLVM we build against, as LLVM's own
 # HandleLLVMOptions does: classes derived from LLVM's and MLIR's polymorphic
-# classes then find their bases' type information.
+# classes then find their bases' type information. C sources (the IPASIR
+# tests) have no RTTI to turn off.
 if(NOT LLVM_ENABLE_RTTI)
-  add_compile_options(-fno-rtti)
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fno-rtti>)
 endif()
 
 # Assertions are independent of LLVM's setting: llvm/Config/abi-breaking.h, not
