@@ -7,10 +7,10 @@
 //
 // The first byte picks the shape: bits 0-3 the number of inputs (at most
 // kMaxInputs), bit 4 binary instead of hexadecimal, bit 5 a don't-care table
-// after the first ',' of the text, bits 6-7 the number of outputs less one.
-// The rest is the text. Reading must never crash, and a failure must point
-// into the text. A table read must print back to the digits it was read from
-// and read back from both forms. A single-output table must then give an
+// after the first ',' of the text, bits 6-7 the number of outputs: 1, 2, 3
+// or none. The rest is the text. Reading must never crash, and a failure must
+// point into the text. A table read must print back to the digits it was read
+// from and read back from both forms. A single-output table must then give an
 // irredundant sum of products equal to it and, with the don't-cares, one
 // within its interval; its properties must agree with its cofactors; and
 // both NPN heuristics must return a transformation that reaches their form,
@@ -311,7 +311,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   unsigned numInputs = (data[0] & 0xF) % (kMaxInputs + 1);
   bool binary = data[0] & 0x10;
   bool withDontCares = data[0] & 0x20;
-  unsigned numOutputs = 1 + (data[0] >> 6);
+  constexpr unsigned kNumOutputs[] = {1, 2, 3, 0};
+  unsigned numOutputs = kNumOutputs[data[0] >> 6];
   StringRef text(reinterpret_cast<const char *>(data + 1), size - 1);
   StringRef dcText;
   if (withDontCares)

@@ -168,6 +168,7 @@ TEST(TruthTableTextTest, HexAndBinaryRoundTrip) {
       {"8", "1000", 2, 1, 0x8}, {"0XcA", "0B11001010", 3, 1, 0xCA},
       {"1", "1", 0, 1, 1},      {"2", "10", 1, 1, 2},
       {"6", "0110", 1, 2, 6},   {"0x1ff", "111111111", 0, 9, 0x1FF},
+      {"", "", 3, 0, 0},        {"0x", "0b", 0, 0, 0},
   };
   for (const Case &c : cases) {
     BinaryTruthTable expected = table(c.numInputs, c.numOutputs, c.bits);

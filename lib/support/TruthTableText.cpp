@@ -12,6 +12,9 @@
 
 #include "llvm/ADT/StringExtras.h"
 
+#include <cassert>
+#include <cstdint>
+
 using namespace korvi;
 using llvm::APInt;
 using llvm::StringRef;
@@ -39,9 +42,14 @@ std::string counted(uint64_t count, StringRef noun) {
 llvm::Expected<BinaryTruthTable> parseTable(StringRef text, unsigned numInputs,
                                             unsigned numOutputs,
                                             const Radix &radix) {
+  assert(numInputs < 32 && (uint64_t(numOutputs) << numInputs) <= UINT32_MAX &&
+         "the table width must fit in 32 bits");
+  unsigned width = numOutputs << numInputs;
   StringRef digits = text;
   if (digits.starts_with_insensitive(radix.prefix))
     digits = digits.drop_front(radix.prefix.size());
+  if (digits.empty() && width == 0)
+    return BinaryTruthTable(numInputs, numOutputs);
   if (digits.empty())
     return makeTextParseError(text, digits.begin(),
                               "the truth table '" + text + "' has no " +
@@ -54,7 +62,6 @@ llvm::Expected<BinaryTruthTable> parseTable(StringRef text, unsigned numInputs,
             digits.substr(bad, 1) + "' at position " +
             Twine(digits.begin() + bad - text.begin() + 1));
 
-  unsigned width = numOutputs << numInputs;
   size_t expectedDigits = (width + radix.bitsPerDigit - 1) / radix.bitsPerDigit;
   APInt value;
   if (digits.size() == expectedDigits &&

@@ -192,7 +192,8 @@ llvm::APInt createMajority(unsigned numVars);
 /// Reads a table of `numInputs` inputs and `numOutputs` outputs written in
 /// hexadecimal, most significant digit first, with an optional "0x" or "0X":
 /// exactly (numOutputs << numInputs) / 4 digits, rounded up, of either case,
-/// and no bit set at or above the table's width. Fails with a
+/// and no bit set at or above the table's width (so a table without outputs
+/// has no digits, and the text of it at most the prefix). Fails with a
 /// `TextParseError` at the first invalid digit, or at the first digit (the end
 /// of the text if there is none) for text of the wrong length or value; the
 /// message names the radix and, for an invalid digit, its 1-based position.
