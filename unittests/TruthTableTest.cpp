@@ -230,6 +230,16 @@ TEST(TruthTableTextTest, ReadersFailAtTheFault) {
        "binary digits, got 3"},
       {true, "0x1", 0, 1, 1,
        "the truth table has the invalid binary digit 'x' at position 2"},
+      // Bytes that would garble a terminal are escaped.
+      {false, "e\x01", 3, 1, 1,
+       "the truth table has the invalid hexadecimal digit '\\01' at position "
+       "2"},
+      {false,
+       "\xc3\xa9"
+       "8",
+       3, 1, 0,
+       "the truth table has the invalid hexadecimal digit '\\C3' at position "
+       "1"},
   };
   for (const Case &c : cases) {
     llvm::Expected<BinaryTruthTable> tt =

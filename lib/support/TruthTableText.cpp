@@ -14,6 +14,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <string>
 
 using namespace korvi;
 using llvm::APInt;
@@ -55,12 +56,16 @@ llvm::Expected<BinaryTruthTable> parseTable(StringRef text, unsigned numInputs,
                               "the truth table '" + text + "' has no " +
                                   radix.name + " digits");
   size_t bad = digits.find_if_not(radix.isDigit);
-  if (bad != StringRef::npos)
+  if (bad != StringRef::npos) {
+    // A control or non-ASCII byte is shown escaped, not written raw.
+    std::string digit;
+    llvm::raw_string_ostream os(digit);
+    llvm::printEscapedString(digits.substr(bad, 1), os);
     return makeTextParseError(
         text, digits.begin() + bad,
-        "the truth table has the invalid " + radix.name + " digit '" +
-            digits.substr(bad, 1) + "' at position " +
-            Twine(digits.begin() + bad - text.begin() + 1));
+        "the truth table has the invalid " + radix.name + " digit '" + digit +
+            "' at position " + Twine(digits.begin() + bad - text.begin() + 1));
+  }
 
   size_t expectedDigits = (width + radix.bitsPerDigit - 1) / radix.bitsPerDigit;
   APInt value;
