@@ -695,6 +695,20 @@ TEST_P(SATSolverContractTest, TerminationAndTimeLimits) {
   EXPECT_EQ(other->solve(), kUnsat);
 }
 
+// Z3's timer counts whole milliseconds and may fire only after a quick search
+// has answered; a limit of 0 answers unknown without searching.
+TEST(Z3SATSolverTest, ZeroTimeLimitAnswersUnknown) {
+  std::unique_ptr<IncrementalSATSolver> solver = createZ3SATSolver();
+  if (!solver)
+    GTEST_SKIP() << "built without the Z3 backend";
+  solver->addClause({1, 2});
+  solver->setTimeLimit(0);
+  EXPECT_EQ(solver->solve(), kUnknown);
+  EXPECT_EQ(solver->val(1), 0);
+  solver->setTimeLimit(std::nullopt);
+  EXPECT_EQ(solver->solve(), kSat);
+}
+
 // Learnt clauses respect the length bound and follow from the formula: the
 // formula is unsatisfiable under the negation of each.
 TEST_P(SATSolverContractTest, LearnCallbackReceivesImpliedClauses) {

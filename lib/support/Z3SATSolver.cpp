@@ -89,6 +89,10 @@ private:
   int maxVariable = 0;
   int lastResult = kUnknown;
   bool inSolveScope = false;
+  /// Whether the time limit is 0: Z3's timeout counts whole milliseconds and
+  /// its timer may fire only after a quick search has answered, so such a
+  /// solve answers `kUnknown` without searching.
+  bool hasNoTime = false;
 };
 
 /// Z3's "timeout" parameter, in milliseconds, for a time limit; Z3 reads its
@@ -182,7 +186,9 @@ int Z3SATSolver::solve(ArrayRef<int> assumptionLiterals) {
   inSolveScope = true;
   for (int literal : assumptionLiterals)
     solver->addConstraint(getLiteralExpr(literal));
-  std::optional<bool> answer = solver->check();
+  std::optional<bool> answer;
+  if (!hasNoTime)
+    answer = solver->check();
   if (!answer)
     lastResult = kUnknown;
   else
@@ -201,6 +207,7 @@ bool Z3SATSolver::failed(int literal) const {
 }
 
 void Z3SATSolver::setTimeLimit(std::optional<double> seconds) {
+  hasNoTime = seconds && *seconds <= 0;
   solver->setUnsignedParam("timeout", getZ3Timeout(seconds));
 }
 
