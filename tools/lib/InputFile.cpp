@@ -9,6 +9,7 @@
 #include "InputFile.h"
 
 #include "CommandLine.h"
+#include "InputReader.h"
 #include "korvi/support/TextParseError.h"
 
 #include "llvm/Support/MemoryBuffer.h"
@@ -17,17 +18,6 @@
 using namespace korvi::tool;
 using llvm::StringRef;
 using llvm::Twine;
-
-void korvi::tool::reportErrorAt(StringRef fileName, unsigned line,
-                                unsigned column, StringRef lineText,
-                                const Twine &message) {
-  // The diagnostic needs a source manager, but prints only what it is given.
-  llvm::SourceMgr noSources;
-  llvm::SMDiagnostic diagnostic(
-      noSources, llvm::SMLoc(), fileName, line, static_cast<int>(column) - 1,
-      llvm::SourceMgr::DK_Error, message.str(), lineText, /*Ranges=*/{});
-  diagnostic.print(/*ProgName=*/nullptr, llvm::errs());
-}
 
 std::unique_ptr<InputFile> InputFile::open(StringRef path) {
   llvm::ErrorOr<std::unique_ptr<llvm::MemoryBuffer>> buffer =
@@ -58,22 +48,23 @@ StringRef InputFile::getName() const {
 }
 
 void InputFile::reportError(const char *at, const Twine &message) const {
-  sourceMgr.PrintMessage(llvm::errs(), llvm::SMLoc::getFromPointer(at),
-                         llvm::SourceMgr::DK_Error, message);
+  // The same bounded excerpt as for inputs read as they come, so that a fault
+  // in a long line does not quote all of it.
+  StringRef buffer = getBuffer();
+  auto [line, column] =
+      sourceMgr.getLineAndColumn(llvm::SMLoc::getFromPointer(at));
+  StringRef before(at - (column - 1), column - 1);
+  StringRef after = buffer.substr(at - buffer.data());
+  after = after.take_until([](char c) { return c == '\n' || c == '\r'; });
+  reportErrorInLine(getName(), line, column,
+                    makeLineExcerpt(column, before, after,
+                                    /*continues=*/false),
+                    message);
 }
 
 void InputFile::reportError(size_t offset, const Twine &message) const {
   StringRef buffer = getBuffer();
   reportError(buffer.data() + std::min(offset, buffer.size()), message);
-}
-
-void InputFile::reportError(unsigned line, unsigned column,
-                            const Twine &message) const {
-  llvm::SMLoc loc = sourceMgr.FindLocForLineAndColumn(sourceMgr.getMainFileID(),
-                                                      line, column);
-  if (!loc.isValid())
-    loc = llvm::SMLoc::getFromPointer(getBuffer().end());
-  sourceMgr.PrintMessage(llvm::errs(), loc, llvm::SourceMgr::DK_Error, message);
 }
 
 void InputFile::report(llvm::Error error) const {

@@ -22,13 +22,6 @@
 
 namespace korvi::tool {
 
-/// Prints "FILE:LINE:COL: error: <message>", the line `lineText` and a caret
-/// under column `column` on stderr. `line` and `column` are 1-based. For
-/// inputs that are not held in memory as a whole; `InputFile` computes the
-/// position itself.
-void reportErrorAt(llvm::StringRef fileName, unsigned line, unsigned column,
-                   llvm::StringRef lineText, const llvm::Twine &message);
-
 /// An input file read whole into memory, named as errors name it: the path,
 /// or "<stdin>" for "-".
 class InputFile {
@@ -43,13 +36,12 @@ public:
   llvm::StringRef getBuffer() const;
   llvm::StringRef getName() const;
 
-  /// Reports `message` at the character `at`, which points into the buffer.
+  /// Reports `message` at the character `at`, which points into the buffer
+  /// or just past its end, with a bounded excerpt of its line
+  /// (`reportErrorInLine`).
   void reportError(const char *at, const llvm::Twine &message) const;
   /// Reports `message` at the byte offset `offset` of the buffer.
   void reportError(size_t offset, const llvm::Twine &message) const;
-  /// Reports `message` at the 1-based `line` and `column` of the buffer.
-  void reportError(unsigned line, unsigned column,
-                   const llvm::Twine &message) const;
   /// Reports `error`: a `korvi::TextParseError` (or one derived from it) at
   /// its position, anything else as an error without one.
   void report(llvm::Error error) const;
