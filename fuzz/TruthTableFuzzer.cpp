@@ -1,5 +1,4 @@
-//===- TruthTableFuzzer.cpp - Fuzz the truth-table readers and what follows
-//===//
+//===- TruthTableFuzzer.cpp - Fuzz the truth-table readers ----------------===//
 //
 // Part of the KORVI project, under the Apache License v2.0 with LLVM
 // Exceptions. See LICENSE.TXT for license information.
@@ -7,7 +6,7 @@
 //
 // The first byte picks the shape: bits 0-3 the number of inputs (at most
 // kMaxInputs), bit 4 binary instead of hexadecimal, bit 5 a don't-care table
-// after the first ',' of the text, bits 6-7 the number of outputs: 1, 2, 3
+// after the first ',' of the text, bits 6-7 the number of outputs: 1, 2, 5
 // or none. The rest is the text. Reading must never crash, and a failure must
 // point into the text. A table read must print back to the digits it was read
 // from and read back from both forms. A single-output table must then give an
@@ -15,7 +14,8 @@
 // within its interval; its properties must agree with its cofactors; and
 // both NPN heuristics must return a transformation that reaches their form,
 // a form with its highest entry 0 that their moves cannot make smaller.
-// Small tables also check the exhaustive NPN form against the heuristics'.
+// Small tables also check the exhaustive NPN form against the heuristics',
+// and its transformation on one word and, past 64 bits, on wider tables.
 //
 //===----------------------------------------------------------------------===//
 
@@ -311,7 +311,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   unsigned numInputs = (data[0] & 0xF) % (kMaxInputs + 1);
   bool binary = data[0] & 0x10;
   bool withDontCares = data[0] & 0x20;
-  constexpr unsigned kNumOutputs[] = {1, 2, 3, 0};
+  constexpr unsigned kNumOutputs[] = {1, 2, 5, 0};
   unsigned numOutputs = kNumOutputs[data[0] >> 6];
   StringRef text(reinterpret_cast<const char *>(data + 1), size - 1);
   StringRef dcText;
@@ -329,7 +329,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     return 0;
   checkRoundTrip(*tt, dropPrefix(text, binary), binary);
   if (numOutputs != 1) {
-    if (numInputs <= kMaxExactInputs && (numOutputs << numInputs) <= 64)
+    if (numInputs <= kMaxExactInputs)
       checkTransformation(*tt, NPNClass::computeNPNCanonicalForm(*tt));
     return 0;
   }
