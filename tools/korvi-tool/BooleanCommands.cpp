@@ -92,8 +92,15 @@ int runNPNCommand(SubcommandInvocation &invocation) {
   if (std::optional<int> exitCode = invocation.parseArguments())
     return *exitCode;
   unsigned numOutputs = parsed.numOutputs.value_or(1);
-  if (parsed.heuristic != "flip-swap" && parsed.heuristic != "sifting" &&
-      *parsed.numInputs > kMaxNamedExactNPNInputs)
+  bool exact = parsed.heuristic.empty() || parsed.heuristic == "exact";
+  if (exact && *parsed.numInputs > kMaxNamedExactNPNInputs && numOutputs != 1)
+    return parser.usageError(
+        "no search takes " + llvm::Twine(*parsed.numInputs) + " inputs and " +
+        llvm::Twine(numOutputs) +
+        " outputs: the exhaustive one takes at most " +
+        llvm::Twine(kMaxNamedExactNPNInputs) +
+        " inputs, --heuristic flip-swap and sifting one output");
+  if (exact && *parsed.numInputs > kMaxNamedExactNPNInputs)
     return parser.usageError(
         llvm::Twine(*parsed.numInputs) +
         " inputs need --heuristic flip-swap or sifting: the exhaustive search "
@@ -102,10 +109,10 @@ int runNPNCommand(SubcommandInvocation &invocation) {
   if (parsed.heuristic.empty() && *parsed.numInputs > kMaxExactNPNInputs)
     return parser.usageError(
         llvm::Twine(*parsed.numInputs) +
-        " inputs need --heuristic flip-swap or sifting, or --heuristic exact "
-        "for the exhaustive search, which is limited to " +
+        (numOutputs == 1 ? " inputs need --heuristic flip-swap or sifting, or "
+                         : " inputs and several outputs need ") +
+        "--heuristic exact for the exhaustive search, which is limited to " +
         llvm::Twine(kMaxExactNPNInputs) + " inputs otherwise");
-  bool exact = parsed.heuristic.empty() || parsed.heuristic == "exact";
   if (!exact && numOutputs != 1)
     return parser.usageError("--heuristic " + parsed.heuristic +
                              " needs a single-output table");
