@@ -408,6 +408,36 @@ void BM_LongClause_Z3(benchmark::State &state) {
 }
 BENCHMARK(BM_LongClause_Z3)->Unit(benchmark::kMillisecond);
 
+// The floor of the layer's long clause: LLVM's SMT interface on Z3 called
+// directly, configured as the layer configures it (relevancy 0), with the
+// layer's calls in the layer's order.
+void BM_LongClause_SMTSolver(benchmark::State &state) {
+  const Clause &clause = longClause().clauses.front();
+  for (auto _ : state) {
+    llvm::SMTSolverRef solver = llvm::CreateZ3Solver();
+    solver->setUnsignedParam("relevancy", 0);
+    std::vector<llvm::SMTExprRef> terms;
+    for (int l : clause) {
+      llvm::SMTExprRef variable = solver->mkSymbol(
+          ("v" + std::to_string(std::abs(l))).c_str(), solver->getBoolSort());
+      terms.push_back(l < 0 ? solver->mkNot(variable) : variable);
+    }
+    while (terms.size() > 1) {
+      size_t numPairs = terms.size() / 2;
+      for (size_t i = 0; i < numPairs; ++i)
+        terms[i] = solver->mkOr(terms[2 * i], terms[2 * i + 1]);
+      if (terms.size() % 2)
+        terms[numPairs++] = terms.back();
+      terms.resize(numPairs);
+    }
+    solver->addConstraint(terms.front());
+    solver->push();
+    benchmark::DoNotOptimize(solver->check());
+    solver->pop();
+  }
+}
+BENCHMARK(BM_LongClause_SMTSolver)->Unit(benchmark::kMillisecond);
+
 //===----------------------------------------------------------------------===//
 // CaDiCaL
 //===----------------------------------------------------------------------===//
