@@ -640,6 +640,32 @@ TEST(FVIntTest, Arithmetic) {
     EXPECT_EQ(result, allX);
 }
 
+TEST(FVIntTest, WideProductsMatchAPInt) {
+  // Past some thousands of bits products take a faster method than APInt's;
+  // the widths straddle where it starts and split words unevenly.
+  std::mt19937_64 rng(11);
+  auto random = [&](unsigned width) {
+    llvm::SmallVector<uint64_t> words(llvm::divideCeil(width, 64));
+    for (uint64_t &word : words)
+      word = rng();
+    return APInt(width, words);
+  };
+  for (unsigned width : {64 * 255, 64 * 256, 64 * 256 + 1, 40000, 100003}) {
+    APInt a = random(width), b = random(width);
+    EXPECT_EQ(FVInt(a) * FVInt(b), FVInt(a * b)) << width;
+    EXPECT_EQ(FVInt(a) * FVInt(APInt::getZero(width)),
+              FVInt(APInt::getZero(width)));
+    // An odd base to a power with a few bits set multiplies wide squares.
+    a.setBit(0);
+    APInt expected = a;
+    for (unsigned i = 1; i < 11; ++i)
+      expected *= a;
+    APInt exponent(8, 11);
+    EXPECT_EQ(FVInt(a).pow(FVInt(exponent), false, false), FVInt(expected))
+        << width;
+  }
+}
+
 TEST(FVIntTest, Power) {
   auto known = [](unsigned width, int64_t value) {
     return FVInt(APInt(64, value, /*isSigned=*/true).trunc(width));

@@ -7,7 +7,9 @@
 //===----------------------------------------------------------------------===//
 
 #include "korvi/support/FVInt.h"
+#include "NaturalNumbers.h"
 
+#include "llvm/ADT/ArrayRef.h"
 #include "llvm/ADT/Twine.h"
 #include "llvm/ADT/bit.h"
 #include "llvm/Support/ErrorHandling.h"
@@ -177,6 +179,21 @@ unsigned checkComputedBitWidth(uint64_t bitWidth, const char *operation) {
   return bitWidth;
 }
 
+/// `lhs * rhs` modulo 2 to their width. `APInt` multiplies in quadratic
+/// time, some minutes for two values of 2^24 bits; wide operands go through
+/// the natural-number engine's Karatsuba and Toom-Cook methods instead.
+APInt multiplyModWidth(const APInt &lhs, const APInt &rhs) {
+  constexpr unsigned kMinWordsForNaturalMultiply = 256;
+  if (lhs.getNumWords() < kMinWordsForNaturalMultiply)
+    return lhs * rhs;
+  detail::Natural product =
+      detail::multiply(detail::toNatural(lhs), detail::toNatural(rhs));
+  if (product.empty())
+    return APInt::getZero(lhs.getBitWidth());
+  // The constructor drops the words past the width.
+  return APInt(lhs.getBitWidth(), llvm::ArrayRef<uint64_t>(product));
+}
+
 /// `base` to the power `exponent` modulo 2 to the width of `base`, by
 /// squaring and multiplying.
 APInt powModWidth(const APInt &base, const APInt &exponent) {
@@ -201,14 +218,11 @@ APInt powModWidth(const APInt &base, const APInt &exponent) {
   bool isOne = true;
   for (unsigned i = 0; i < numBits; ++i) {
     if (exponent[i]) {
-      if (isOne)
-        result = square;
-      else
-        result *= square;
+      result = isOne ? square : multiplyModWidth(result, square);
       isOne = false;
     }
     if (i + 1 < numBits)
-      square *= square;
+      square = multiplyModWidth(square, square);
   }
   return result;
 }
@@ -459,7 +473,7 @@ FVInt &FVInt::operator-=(const FVInt &rhs) {
 FVInt &FVInt::operator*=(const FVInt &rhs) {
   if (hasUnknown() || rhs.hasUnknown())
     return *this = getAllX(getBitWidth());
-  value *= rhs.value;
+  value = multiplyModWidth(value, rhs.value);
   return *this;
 }
 

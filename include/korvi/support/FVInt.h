@@ -379,9 +379,9 @@ inline FVInt operator-(const FVInt &lhs, const FVInt &rhs) {
 }
 
 inline FVInt operator*(const FVInt &lhs, const FVInt &rhs) {
-  if (lhs.hasUnknown() || rhs.hasUnknown())
-    return FVInt::getAllX(lhs.getBitWidth());
-  return FVInt(lhs.getValue() * rhs.getValue());
+  FVInt result = lhs;
+  result *= rhs;
+  return result;
 }
 
 /// Two's-complement negation as `FVInt::negate` makes it.
