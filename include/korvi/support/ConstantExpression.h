@@ -1,5 +1,4 @@
-//===- ConstantExpression.h - SystemVerilog constant expressions -*- C++
-//-*-===//
+//===- ConstantExpression.h - SystemVerilog constant folding ----*- C++ -*-===//
 //
 // Part of the KORVI project, under the Apache License v2.0 with LLVM
 // Exceptions. See LICENSE.TXT for license information.
